@@ -1,5 +1,6 @@
-// The one definition of the process-wide gSOAP namespace table. The proxy
-// and the service set their own copy on their context; this global serves
-// contexts made without either (tests that serialise messages to strings).
-#include "VTX_120H.h"
+// The global pieces that the gSOAP runtime library links against: the SOAP
+// Header/Fault serialisers (generated outside the VTX_120 namespace) and the
+// process-wide namespace table. They share one translation unit so that a
+// static link that needs the serialisers also takes the table.
+#include "envC.cpp"
 #include "OstrellBinding.nsmap"
