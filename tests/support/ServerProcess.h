@@ -1,65 +1,24 @@
-// Runs the stand-in repository server as a child process for a test.
-//
-// start() launches the server binary on 127.0.0.1 with --port 0 and a data
-// directory (a fresh temporary one unless given), waits for its
-// "listening on URL" line and records the URL. The destructor stops the
-// server with SIGTERM (SIGKILL if it does not end within a few seconds) and
-// removes the temporary data directory. kill() ends it with SIGKILL at once,
-// as a crash would; start() may then run again on the same data directory.
-//
-// Not thread-safe; one owner.
+// The repository server built by this tree, run as a child process for a
+// test (see ServerLauncher for the life cycle).
 #ifndef VTX_TESTS_SUPPORT_SERVERPROCESS_H
 #define VTX_TESTS_SUPPORT_SERVERPROCESS_H
 
-#include <sys/types.h>
-
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ServerLauncher.h"
 #include "TempDir.h"
 
 namespace vtxtest {
 
-class ServerProcess {
+using vtx::TempDir;
+
+class ServerProcess : public vtx::ServerLauncher {
  public:
-  // extra_args are appended to the command line (for example limits).
-  explicit ServerProcess(std::vector<std::string> extra_args = {});
-  ~ServerProcess();
-  ServerProcess(const ServerProcess&) = delete;
-  ServerProcess& operator=(const ServerProcess&) = delete;
-
-  // Starts the server; false (with the reason in error()) when it did not
-  // report readiness within the time-out.
-  bool start();
-  // SIGTERM, then wait; answers the exit status (-1 when it had to be killed).
-  int stop();
-  // SIGKILL at once, then reap.
-  void kill();
-
-  bool running() const { return pid_ > 0; }
-  // "http://127.0.0.1:PORT/vtx/services/OstrellBinding"
-  const std::string& url() const { return url_; }
-  // "127.0.0.1:PORT", the host part a client puts in front of the service path.
-  const std::string& hostPort() const { return host_port_; }
-  int port() const { return port_; }
-  const std::string& dataDir() const { return data_dir_; }
-  const std::string& error() const { return error_; }
-  // Everything the server wrote to standard error so far.
-  std::string serverLog() const;
-
-  static const char* binary();
-
- private:
-  std::vector<std::string> extra_args_;
-  std::unique_ptr<TempDir> temp_;
-  std::string data_dir_;
-  std::string log_path_;
-  std::string url_;
-  std::string host_port_;
-  std::string error_;
-  int port_ = 0;
-  pid_t pid_ = -1;
+  explicit ServerProcess(std::vector<std::string> extra_args = {})
+      : vtx::ServerLauncher(binary(), std::move(extra_args)) {}
+  static const char* binary() { return VTX_REPOSITORY_SERVER_BINARY; }
 };
 
 }  // namespace vtxtest

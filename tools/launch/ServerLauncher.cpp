@@ -1,4 +1,4 @@
-#include "ServerProcess.h"
+#include "ServerLauncher.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,33 +13,31 @@
 #include <sstream>
 #include <thread>
 
-namespace vtxtest {
+namespace vtx {
 
 namespace {
 constexpr char kReadyPrefix[] = "listening on http://";
 constexpr int kStartTimeoutMs = 20000;
 }  // namespace
 
-const char* ServerProcess::binary() { return VTX_REPOSITORY_SERVER_BINARY; }
-
-ServerProcess::ServerProcess(std::vector<std::string> extra_args)
-    : extra_args_(std::move(extra_args)), temp_(std::make_unique<TempDir>("vtx-server")) {
+ServerLauncher::ServerLauncher(std::string binary, std::vector<std::string> extra_args)
+    : binary_(std::move(binary)), extra_args_(std::move(extra_args)), temp_(std::make_unique<TempDir>("vtx-server")) {
   data_dir_ = temp_->file("data");
   log_path_ = temp_->file("server.log");
 }
 
-ServerProcess::~ServerProcess() {
+ServerLauncher::~ServerLauncher() {
   if (pid_ > 0) stop();
 }
 
-bool ServerProcess::start() {
+bool ServerLauncher::start() {
   if (pid_ > 0) return true;
   int out[2];
   if (pipe(out) != 0) {
     error_ = "pipe failed";
     return false;
   }
-  std::vector<std::string> args = {binary(), "--data", data_dir_, "--port", "0"};
+  std::vector<std::string> args = {binary_, "--data", data_dir_, "--port", "0"};
   args.insert(args.end(), extra_args_.begin(), extra_args_.end());
   pid_t pid = fork();
   if (pid < 0) {
@@ -100,7 +98,7 @@ bool ServerProcess::start() {
   return true;
 }
 
-int ServerProcess::stop() {
+int ServerLauncher::stop() {
   if (pid_ <= 0) return -1;
   ::kill(pid_, SIGTERM);
   for (int i = 0; i < 200; ++i) {
@@ -116,7 +114,7 @@ int ServerProcess::stop() {
   return -1;
 }
 
-void ServerProcess::kill() {
+void ServerLauncher::kill() {
   if (pid_ <= 0) return;
   ::kill(pid_, SIGKILL);
   int status = 0;
@@ -124,11 +122,11 @@ void ServerProcess::kill() {
   pid_ = -1;
 }
 
-std::string ServerProcess::serverLog() const {
+std::string ServerLauncher::serverLog() const {
   std::ifstream in(log_path_);
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
 }
 
-}  // namespace vtxtest
+}  // namespace vtx

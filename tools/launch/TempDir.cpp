@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace vtxtest {
+namespace vtx {
 
 TempDir::TempDir(const std::string& prefix) {
   const char* base = std::getenv("TMPDIR");
@@ -21,4 +21,4 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-}  // namespace vtxtest
+}  // namespace vtx

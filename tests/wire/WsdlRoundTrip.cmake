@@ -1,0 +1,31 @@
+# Reads the built WSDL back with gSOAP's WSDL importer and compiles the result
+# with soapcpp2: the document must be a loadable WSDL 1.1 service description
+# with all 38 operations of the binding and the documented location.
+find_program(WSDL2H wsdl2h REQUIRED)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(READ ${WSDL} wsdl_text)
+string(FIND "${wsdl_text}" "location=\"http://localhost:8080/vtx/services/OstrellBinding\"" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "service location missing from ${WSDL}")
+endif()
+execute_process(COMMAND ${WSDL2H} -o ${WORK}/imported.h ${WSDL}
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "wsdl2h failed (${rc}):\n${out}\n${err}")
+endif()
+execute_process(COMMAND ${SOAPCPP2} -j -C -L -x -I${IMPORT_DIR} -d${WORK} ${WORK}/imported.h
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "soapcpp2 failed on the imported WSDL (${rc}):\n${out}\n${err}")
+endif()
+file(GLOB proxies ${WORK}/*Proxy.h)
+list(LENGTH proxies n)
+if(NOT n EQUAL 1)
+  message(FATAL_ERROR "expected one proxy from the imported WSDL, got: ${proxies}")
+endif()
+file(STRINGS ${proxies} calls REGEX "virtual int send_")
+list(LENGTH calls ops)
+if(NOT ops EQUAL 38)
+  message(FATAL_ERROR "the imported WSDL has ${ops} operations, not 38")
+endif()
