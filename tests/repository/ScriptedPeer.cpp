@@ -1,0 +1,224 @@
+#include "ScriptedPeer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace vtxtest {
+
+namespace {
+
+constexpr char kEnvelopeOpen[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+    "xmlns:ns2=\"http://ostrell.example.com/core/ws/types\" "
+    "xmlns:ns1=\"http://ostrell.example.com/ostrell/\"><SOAP-ENV:Body>";
+constexpr char kEnvelopeClose[] = "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+
+int loopbackListener(int* port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) throw std::runtime_error("socket failed");
+  int one = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = 0;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 16) != 0) {
+    close(fd);
+    throw std::runtime_error("bind/listen failed");
+  }
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  *port = ntohs(addr.sin_port);
+  return fd;
+}
+
+void sendAll(int fd, const std::string& bytes) {
+  size_t at = 0;
+  while (at < bytes.size()) {
+    ssize_t n = send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+    if (n <= 0) return;  // the client went away; nothing to do about it
+    at += static_cast<size_t>(n);
+  }
+}
+
+std::string lowerCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string headerValue(const std::string& headers, const std::string& name) {
+  const std::string lower = lowerCase(headers);
+  const size_t at = lower.find("\r\n" + lowerCase(name) + ":");
+  if (at == std::string::npos) return std::string();
+  size_t start = at + 2 + name.size() + 1;
+  const size_t end = headers.find("\r\n", start);
+  while (start < end && headers[start] == ' ') ++start;
+  return headers.substr(start, end - start);
+}
+
+void appendPadded(std::string& out, const std::string& part) {
+  out += part;
+  out.append((4 - part.size() % 4) % 4, '\0');
+}
+
+// One DIME record without chunking (version 1).
+std::string dimeRecord(bool first, bool last, int typeFormat, const std::string& id,
+                       const std::string& type, const std::string& data) {
+  std::string header(12, '\0');
+  header[0] = static_cast<char>(0x08 | (first ? 0x04 : 0) | (last ? 0x02 : 0));
+  header[1] = static_cast<char>(typeFormat << 4);
+  header[4] = static_cast<char>(id.size() >> 8);
+  header[5] = static_cast<char>(id.size() & 0xFF);
+  header[6] = static_cast<char>(type.size() >> 8);
+  header[7] = static_cast<char>(type.size() & 0xFF);
+  const uint32_t size = static_cast<uint32_t>(data.size());
+  header[8] = static_cast<char>(size >> 24);
+  header[9] = static_cast<char>((size >> 16) & 0xFF);
+  header[10] = static_cast<char>((size >> 8) & 0xFF);
+  header[11] = static_cast<char>(size & 0xFF);
+  std::string record = header;
+  appendPadded(record, id);
+  appendPadded(record, type);
+  appendPadded(record, data);
+  return record;
+}
+
+}  // namespace
+
+std::string PeerRequest::field(const std::string& tag) const {
+  const std::vector<std::string> all = fields(tag);
+  return all.empty() ? std::string() : all.front();
+}
+
+std::vector<std::string> PeerRequest::fields(const std::string& tag) const {
+  std::vector<std::string> values;
+  const std::string open = "<" + tag + ">";
+  const std::string close = "</" + tag + ">";
+  size_t at = 0;
+  while ((at = body.find(open, at)) != std::string::npos) {
+    const size_t start = at + open.size();
+    const size_t end = body.find(close, start);
+    if (end == std::string::npos) break;
+    values.push_back(body.substr(start, end - start));
+    at = end + close.size();
+  }
+  return values;
+}
+
+ScriptedPeer::ScriptedPeer(Handler handler) : handler_(std::move(handler)) {
+  listener_ = loopbackListener(&port_);
+  thread_ = std::thread([this] { serve(); });
+}
+
+ScriptedPeer::~ScriptedPeer() {
+  stopping_ = true;
+  thread_.join();
+  close(listener_);
+}
+
+std::string ScriptedPeer::url() const {
+  return "http://127.0.0.1:" + std::to_string(port_) + "/vtx/services/OstrellBinding";
+}
+
+std::vector<PeerRequest> ScriptedPeer::requests() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return requests_;
+}
+
+std::vector<std::string> ScriptedPeer::operations() const {
+  std::vector<std::string> names;
+  for (const PeerRequest& request : requests()) names.push_back(request.operation);
+  return names;
+}
+
+void ScriptedPeer::serve() {
+  while (!stopping_) {
+    pollfd p{listener_, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    int connection = accept(listener_, nullptr, nullptr);
+    if (connection < 0) continue;
+    answer(connection);
+    close(connection);
+  }
+}
+
+void ScriptedPeer::answer(int connection) {
+  std::string received;
+  char chunk[65536];
+  size_t headerEnd = std::string::npos;
+  size_t contentLength = 0;
+  for (;;) {
+    pollfd p{connection, POLLIN, 0};
+    if (poll(&p, 1, 5000) <= 0) return;
+    ssize_t n = recv(connection, chunk, sizeof chunk, 0);
+    if (n <= 0) return;
+    received.append(chunk, static_cast<size_t>(n));
+    if (headerEnd == std::string::npos) {
+      headerEnd = received.find("\r\n\r\n");
+      if (headerEnd == std::string::npos) continue;
+      contentLength = std::strtoul(
+          headerValue(received.substr(0, headerEnd + 2), "Content-Length").c_str(), nullptr, 10);
+    }
+    if (received.size() >= headerEnd + 4 + contentLength) break;
+  }
+  PeerRequest request;
+  std::string action = headerValue(received.substr(0, headerEnd + 2), "SOAPAction");
+  if (!action.empty() && action.front() == '"') action = action.substr(1, action.size() - 2);
+  request.operation = action.substr(action.rfind('/') + 1);
+  request.contentType = headerValue(received.substr(0, headerEnd + 2), "Content-Type");
+  request.body = received.substr(headerEnd + 4, contentLength);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    requests_.push_back(request);
+  }
+  sendAll(connection, handler_(request));
+}
+
+std::string ScriptedPeer::http(int status, const std::string& contentType,
+                               const std::string& body) {
+  const char* reason = status == 200 ? "OK" : status == 500 ? "Internal Server Error" : "Error";
+  return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Type: " + contentType +
+         "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
+         body;
+}
+
+std::string ScriptedPeer::soapOk(const std::string& bodyContent) {
+  return http(200, "text/xml; charset=utf-8", kEnvelopeOpen + bodyContent + kEnvelopeClose);
+}
+
+std::string ScriptedPeer::soapFault(const std::string& text) {
+  return http(500, "text/xml; charset=utf-8",
+              kEnvelopeOpen + std::string("<SOAP-ENV:Fault><faultcode>SOAP-ENV:Server</faultcode>"
+                                          "<faultstring>") +
+                  text + "</faultstring></SOAP-ENV:Fault>" + kEnvelopeClose);
+}
+
+std::string ScriptedPeer::dimeOk(const std::string& bodyContent,
+                                 const std::vector<std::string>& attachments) {
+  std::string message = dimeRecord(true, attachments.empty(), 2, "",
+                                   "http://schemas.xmlsoap.org/soap/envelope/",
+                                   kEnvelopeOpen + bodyContent + kEnvelopeClose);
+  for (size_t i = 0; i < attachments.size(); ++i)
+    message += dimeRecord(false, i + 1 == attachments.size(), 1, "file" + std::to_string(i),
+                          "application/octet-stream", attachments[i]);
+  return http(200, "application/dime", message);
+}
+
+int closedLoopbackPort() {
+  int port = 0;
+  int fd = loopbackListener(&port);
+  close(fd);
+  return port;
+}
+
+}  // namespace vtxtest
