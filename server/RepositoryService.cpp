@@ -1,0 +1,164 @@
+#include "RepositoryService.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "OstrellBinding.h"
+#include "PermissionStore.h"
+#include "RepositoryBootstrap.h"
+#include "RepositoryPath.h"
+#include "RequestRefused.h"
+#include "ServiceGuard.h"
+#include "SoapObjectCodec.h"
+
+namespace vtxserver {
+
+using namespace VTX_120;
+
+namespace {
+
+// Body elements the generated dispatcher knows. It answers getWorkspaces (the
+// one operation without a request element) for anything else, so a request
+// for an unknown operation must be refused before it gets there.
+constexpr const char* kRequestElements[] = {
+    "ns1:LoginRequestElement", "ns1:IsLoggedInRequestElement", "ns1:LogoutRequestElement",
+    "ns1:FindByPathRequestElement", "ns1:FindChildrenOfPathRequestElement",
+    "ns1:FindByQueryRequestElement", "ns2:CreateModelObjectElement",
+    "ns2:CreateFileFromFTPRequestElement", "ns2:DeleteModelObjectElement",
+    "ns2:UpdateModelObjectElement", "ns2:UploadFilesRequestElement",
+    "ns1:DownloadFilesRequestElement", "ns1:ExportObjectToFTPRequestElement",
+    "ns1:MoveRequestElement", "ns1:CheckinRequestElement", "ns1:CheckoutRequestElement",
+    "ns1:GetChangeLogsRequestElement", "ns1:GetVersionNamesRequestElement",
+    "ns1:IsCheckedOutRequestElement", "ns1:IsCheckinEnabledRequestElement",
+    "ns1:IsVersioningSupportedRequestElement", "ns1:SetCheckinPolicyRequestElement",
+    "ns1:GetGroupsRequestElement", "ns2:HasPermissionRequestElement",
+    "ns2:AddPermissionRequestElement", "ns2:RemovePermissionRequestElement",
+    "ns1:AuthenticateRequestElement", "ns1:InvalidateRequestElement",
+    "ns1:GetSessionIdRequestElement", "ns1:GetUpstreamDependenciesByIdRequestElement",
+    "ns1:CreateUserRequestElement", "ns1:GetModelSpecsRequestElement",
+    "ns2:PublishEventRequestElement", "ns2:ExecuteProcessRequestElement",
+    "ns1:GetProcessStatusRequestElement", "ns1:GetProcessTranscriptRequestElement",
+    "ns2:GetProcessOutputFilesRequestElement"};
+
+}  // namespace
+
+RepositoryService::RepositoryService(struct soap* context, ServiceEnvironment& env, Database& db)
+    : OstrellBindingService(context), env_(env), db_(db), attachments_(env.spoolDir) {
+  attachments_.install(soap);
+}
+
+RepositoryService::~RepositoryService() = default;
+
+void RepositoryService::serveConnection() {
+  serve();
+  // The response has been sent (or the request failed): only now may the
+  // download's read transaction and the spooled uploads go.
+  responseTransaction_.reset();
+  attachments_.clear();
+  soap_clr_dime(soap);
+  destroy();
+  if (soap_valid_socket(soap->socket)) soap_force_closesock(soap);
+}
+
+int RepositoryService::dispatch(struct soap* soap) {
+  if (std::strcmp(soap->path, kServicePath) != 0) {
+    // Nothing is served at any other path.
+    return soap_send_empty_response(soap, 404);
+  }
+  if (soap_peek_element(soap) == SOAP_OK) {
+    bool known = false;
+    for (const char* element : kRequestElements)
+      if (!soap_match_tag(soap, soap->tag, element)) {
+        known = true;
+        break;
+      }
+    if (!known) return soap_sender_fault(soap, "unknown operation", soap->tag);
+  } else if (soap->error != SOAP_NO_TAG) {
+    return soap->error;
+  }
+  soap->error = SOAP_OK;
+  return OstrellBindingService::dispatch(soap);
+}
+
+std::string RepositoryService::callerAddress() const { return soap->host; }
+
+RepositoryService::Caller RepositoryService::requireCaller() {
+  std::optional<Session> session = env_.sessions.current(callerAddress());
+  if (!session) throw RequestRefused("not logged in: this operation needs a session");
+  AccountStore accounts(db_);
+  std::optional<Account> account = accounts.byId(session->userId);
+  if (!account) {
+    // The account was deleted while the session lived.
+    env_.sessions.endAllOf(session->userId);
+    throw RequestRefused("not logged in: this operation needs a session");
+  }
+  return Caller{*session, *account};
+}
+
+void RepositoryService::requireAdministrator(const Caller& caller) {
+  if (!caller.account.isAdmin) throw RequestRefused("permission denied: administrator only");
+}
+
+bool RepositoryService::mayWrite(const Caller& caller, const ObjectRecord& target) {
+  if (caller.account.isAdmin) return true;
+  return PermissionStore(db_).holdsAtOrAbove(target.id, caller.account.objectId, kFullControl);
+}
+
+void RepositoryService::requireWrite(const Caller& caller, const ObjectRecord& target,
+                                     const char* action) {
+  if (!mayWrite(caller, target))
+    throw RequestRefused(std::string("permission denied: ") + action + " needs " + kFullControl +
+                         " on " + target.path + " or above");
+}
+
+ObjectRecord RepositoryService::requireObject(ObjectStore& objects, const std::string& path) {
+  if (!splitPath(path)) throw RequestRefused("invalid path \"" + path + "\"");
+  std::optional<ObjectRecord> found = objects.find(path);
+  if (!found) throw RequestRefused("no object at " + path);
+  return *found;
+}
+
+ObjectRecord RepositoryService::requireTargetFolder(ObjectStore& objects, const std::string& path) {
+  ObjectRecord folder = requireObject(objects, path);
+  if (!folder.isFolder()) throw RequestRefused(path + " is not a folder");
+  if (folder.path == kUsersFolder)
+    throw RequestRefused(std::string(kUsersFolder) + " holds only user accounts (see createUser)");
+  auto depth = splitPath(folder.path)->size();
+  if (depth >= kMaxPathDepth) throw RequestRefused(path + " is too deep to hold more objects");
+  return folder;
+}
+
+void RepositoryService::fillObject(ns2__SoapModelObject& out, ObjectStore& objects,
+                                   const ObjectRecord& object, const Caller& caller) {
+  out.soap_default(soap);
+  out.name = object.name;
+  out.archiveId = soap_new_std__string(soap);
+  if (!out.archiveId) throw std::bad_alloc();
+  *out.archiveId = std::to_string(object.id);
+  if (object.isRoot()) {
+    out.parent = "";
+  } else {
+    std::size_t slash = object.path.rfind('/');
+    out.parent = slash == 0 ? "/" : object.path.substr(0, slash);
+  }
+  out.path = object.path;
+  out.typeName = object.typeName;
+  out.childNames = objects.childNames(object);
+  out.properties = toSoapMap(soap, objects.properties(object.id, PropertyMap::Values));
+  out.dynProperties = toSoapMap(soap, objects.properties(object.id, PropertyMap::Declarations));
+  out.folder = object.kind == ObjectKind::Folder;
+  out.file = object.kind == ObjectKind::File;
+  out.allowedActions.push_back("read");
+  if (mayWrite(caller, object)) out.allowedActions.push_back(kFullControl);
+}
+
+int RepositoryService::notSupported(const char* what) {
+  return guarded([&] {
+    Transaction tx(db_, Transaction::Mode::Read);
+    requireCaller();
+    throw RequestRefused(std::string(what) + " is not supported by this repository");
+  });
+}
+
+}  // namespace vtxserver

@@ -1,0 +1,92 @@
+#include "RequestAttachments.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "stdsoap2.h"
+
+namespace vtxserver {
+
+SpooledAttachment::~SpooledAttachment() {
+  if (fd >= 0) close(fd);
+}
+
+void RequestAttachments::install(struct soap* soap) {
+  soap->user = this;
+  soap->fdimewriteopen = &RequestAttachments::openWrite;
+  soap->fdimewrite = &RequestAttachments::write;
+  soap->fdimewriteclose = &RequestAttachments::closeWrite;
+  soap->fdimereadopen = &RequestAttachments::openRead;
+  soap->fdimeread = &RequestAttachments::read;
+  soap->fdimereadclose = &RequestAttachments::closeRead;
+}
+
+void* RequestAttachments::keepOutgoing(std::unique_ptr<FileContentReader> reader) {
+  outgoing_.push_back(std::move(reader));
+  return outgoing_.back().get();
+}
+
+void RequestAttachments::clear() {
+  received_.clear();
+  outgoing_.clear();
+}
+
+void* RequestAttachments::openWrite(struct soap* soap, const char* id, const char*, const char*) {
+  auto* self = static_cast<RequestAttachments*>(soap->user);
+  if (self->received_.size() >= kMaxReceived) {
+    soap_sender_fault(soap, "too many attachments in one request", nullptr);
+    return nullptr;
+  }
+  std::string pattern = self->spoolDir_ + "/upload-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = mkstemp(name.data());
+  if (fd < 0) {
+    soap_receiver_fault(soap, "cannot store the attachment", std::strerror(errno));
+    return nullptr;
+  }
+  // The file lives on through its descriptor only, so nothing is left behind
+  // whichever way the request ends.
+  unlink(name.data());
+  self->received_.push_back(std::make_unique<SpooledAttachment>(fd, id ? id : ""));
+  return self->received_.back().get();
+}
+
+int RequestAttachments::write(struct soap* soap, void* handle, const char* buf, std::size_t len) {
+  auto* spool = static_cast<SpooledAttachment*>(handle);
+  while (len > 0) {
+    ssize_t n = ::write(spool->fd, buf, len);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return soap_receiver_fault(soap, "cannot store the attachment", std::strerror(errno));
+    buf += n;
+    len -= static_cast<std::size_t>(n);
+    spool->size += static_cast<std::uint64_t>(n);
+  }
+  return SOAP_OK;
+}
+
+void RequestAttachments::closeWrite(struct soap*, void*) {}
+
+void* RequestAttachments::openRead(struct soap*, void* handle, const char*, const char*, const char*) {
+  return handle;
+}
+
+std::size_t RequestAttachments::read(struct soap* soap, void* handle, char* buf, std::size_t len) {
+  try {
+    std::size_t n = static_cast<FileContentReader*>(handle)->read(buf, len);
+    if (n == 0) soap->error = SOAP_EOF;
+    return n;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "repository-server: %s\n", e.what());
+    soap->error = SOAP_EOF;
+    return 0;
+  }
+}
+
+void RequestAttachments::closeRead(struct soap*, void*) {}
+
+}  // namespace vtxserver

@@ -1,0 +1,29 @@
+// What every worker's service shares: the settings, the session table, the
+// password hasher and a few facts fixed at start.
+//
+// Built once by RepositoryServer before the workers start and outlives them;
+// the workers only read it, except the SessionTable, which is thread-safe.
+#ifndef VTX_SERVER_SERVICEENVIRONMENT_H
+#define VTX_SERVER_SERVICEENVIRONMENT_H
+
+#include <string>
+
+#include "PasswordHasher.h"
+#include "ServerOptions.h"
+#include "SessionTable.h"
+
+namespace vtxserver {
+
+struct ServiceEnvironment {
+  const ServerOptions& options;
+  SessionTable& sessions;
+  const PasswordHasher& hasher;
+  std::string adminName;   // the stored administrator account
+  std::string serviceUrl;  // "http://ADDR:PORT/vtx/services/OstrellBinding"
+  int port = 0;
+  std::string spoolDir;    // where received attachments wait for their request
+};
+
+}  // namespace vtxserver
+
+#endif
