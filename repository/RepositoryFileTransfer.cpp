@@ -1,5 +1,7 @@
 // File transfer of RepositoryClient: contents travel as DIME attachments
 // next to the uploadFiles / downloadFiles messages, one file per request.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -139,6 +141,9 @@ std::string RepositoryClient::uploadLocalFile(const std::string& repositoryFolde
   if (localPath.empty()) return std::string();
   File in(std::fopen(localPath.c_str(), "rb"));
   if (!in) return std::string();
+  // A directory opens for reading too, and seeking to its end gives no size.
+  struct stat info;
+  if (fstat(fileno(in.get()), &info) != 0 || !S_ISREG(info.st_mode)) return std::string();
   if (std::fseek(in.get(), 0, SEEK_END) != 0) return std::string();
   const long length = std::ftell(in.get());
   if (length < 0 || std::fseek(in.get(), 0, SEEK_SET) != 0) return std::string();
