@@ -1,0 +1,169 @@
+#include "BenchSupport.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+namespace vtxbench {
+
+namespace {
+
+int loopbackListener(int* port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  int one = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 64) != 0)
+    throw std::runtime_error("cannot listen on loopback");
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  *port = ntohs(addr.sin_port);
+  return fd;
+}
+
+int connectLoopback(int port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool sendAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+long statusField(const char* name) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const size_t length = std::strlen(name);
+  while (std::getline(in, line))
+    if (line.compare(0, length, name) == 0) return std::atol(line.c_str() + length + 1);
+  return -1;
+}
+
+}  // namespace
+
+BenchServer::BenchServer()
+    : server_(VTX_REPOSITORY_SERVER_BINARY, {"--password-ops", "1", "--password-mem-kib", "8"}) {
+  signal(SIGPIPE, SIG_IGN);
+  if (!server_.start()) throw std::runtime_error("server did not start: " + server_.error());
+  endpoint_ = server_.url();
+  proxy_.soap_endpoint = endpoint_.c_str();
+  session_ = std::make_unique<VTX_120::RepositorySession>(&proxy_);
+  client_ = std::make_unique<VTX_120::RepositoryClient>(&proxy_);
+  if (!session_->login("root", "tern509", "Default", 0, 0, true))
+    throw std::runtime_error("administrator login failed");
+}
+
+BenchServer::~BenchServer() = default;
+
+TrivialResponder::TrivialResponder(std::string response) : response_(std::move(response)) {
+  if (response_.empty())
+    response_ = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 2\r\n"
+                "Connection: close\r\n\r\nok";
+  listener_ = loopbackListener(&port_);
+  thread_ = std::thread([this] {
+    char buffer[4096];
+    while (!__atomic_load_n(&stopping_, __ATOMIC_ACQUIRE)) {
+      pollfd p{listener_, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      int fd = accept(listener_, nullptr, nullptr);
+      if (fd < 0) continue;
+      std::string request;
+      for (;;) {
+        ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        request.append(buffer, static_cast<size_t>(n));
+        const size_t end = request.find("\r\n\r\n");
+        if (end == std::string::npos) continue;
+        const size_t at = request.find("Content-Length: ");
+        const size_t length = at == std::string::npos ? 0 : std::strtoul(request.c_str() + at + 16, nullptr, 10);
+        if (request.size() >= end + 4 + length) break;
+      }
+      sendAll(fd, response_.data(), response_.size());
+      close(fd);
+    }
+  });
+}
+
+TrivialResponder::~TrivialResponder() {
+  __atomic_store_n(&stopping_, true, __ATOMIC_RELEASE);
+  thread_.join();
+  close(listener_);
+}
+
+bool postOnce(int port, const std::string& body) {
+  int fd = connectLoopback(port);
+  if (fd < 0) return false;
+  const std::string request = "POST /vtx/services/OstrellBinding HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                              "Content-Type: text/xml; charset=utf-8\r\nContent-Length: " +
+                              std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+  bool ok = sendAll(fd, request.data(), request.size());
+  char buffer[1024];
+  std::string response;
+  for (ssize_t n; ok && (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
+    response.append(buffer, static_cast<size_t>(n));
+  close(fd);
+  return ok && response.compare(0, 12, "HTTP/1.1 200") == 0;
+}
+
+double rawLoopbackSeconds(size_t bytes) {
+  int port = 0;
+  int listener = loopbackListener(&port);
+  std::thread reader([listener] {
+    int fd = accept(listener, nullptr, nullptr);
+    std::vector<char> buffer(1 << 20);
+    while (recv(fd, buffer.data(), buffer.size(), 0) > 0) {
+    }
+    close(fd);
+  });
+  std::vector<char> data(bytes, 'x');
+  const auto start = std::chrono::steady_clock::now();
+  int fd = connectLoopback(port);
+  sendAll(fd, data.data(), data.size());
+  shutdown(fd, SHUT_WR);
+  reader.join();
+  const double elapsed = seconds(std::chrono::steady_clock::now() - start);
+  close(fd);
+  close(listener);
+  return elapsed;
+}
+
+double seconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t mid = values.size() / 2;
+  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+long peakRssKiB() { return statusField("VmHWM:"); }
+long currentRssKiB() { return statusField("VmRSS:"); }
+
+}  // namespace vtxbench
