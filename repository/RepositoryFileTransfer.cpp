@@ -39,7 +39,9 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// DIME output stays on for exactly one upload call.
+// DIME output stays on for exactly one upload call. The outgoing attachment
+// list is dropped with it: its nodes live in the context's memory, which the
+// call's release guard frees right after.
 class DimeOutput {
  public:
   explicit DimeOutput(soap* context) : context_(context) { soap_set_dime(context_); }

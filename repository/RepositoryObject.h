@@ -69,9 +69,6 @@ class RepositoryObject {
   // Declares name as a user-defined property (an entry of dynProperties).
   void declareUserProperty(const std::string& name);
 
-  // The wrapped object, for the client layer that sends it.
-  const ns2__SoapModelObject& soapObject() const { return *object_; }
-
  private:
   struct SoapObjectDeleter {
     void operator()(ns2__SoapModelObject* object) const;
