@@ -25,7 +25,7 @@ namespace vtxserver {
 namespace {
 
 // How often the accepting loop looks at the stop flag.
-constexpr int kAcceptPollMicroseconds = 200000;
+constexpr int kAcceptPollMicroseconds = 50000;
 constexpr int kListenBacklog = 128;
 
 std::string soapError(struct soap* soap) {

@@ -45,10 +45,31 @@ constexpr const char* kRequestElements[] = {
 
 RepositoryService::RepositoryService(struct soap* context, ServiceEnvironment& env, Database& db)
     : OstrellBindingService(context), env_(env), db_(db), attachments_(env.spoolDir) {
+  hooks_.attachments = &attachments_;
+  hooks_.bodyGuard = &bodyGuard_;
+  soap->user = &hooks_;
   attachments_.install(soap);
+  bodyGuard_.install(soap);
 }
 
 RepositoryService::~RepositoryService() = default;
+
+int RepositoryService::serve() {
+  bodyGuard_.reset(soap);
+  if (soap_begin_serve(soap) == SOAP_OK) {
+    if (dispatch() == SOAP_OK || soap->error == SOAP_OK || soap->error >= SOAP_STOP)
+      return soap->error;
+  } else if (soap->error >= SOAP_POST) {
+    return soap_send_empty_response(soap, 405);
+  } else if (soap->error >= SOAP_STOP) {
+    return soap->error;
+  }
+  // gSOAP sends no fault for an end of input (it takes the peer for gone);
+  // when the whole announced body did arrive, the message itself was short.
+  if (soap->error == SOAP_EOF && bodyGuard_.bodyExhausted())
+    soap_sender_fault(soap, "the message ended before it was complete", nullptr);
+  return soap_send_fault(soap);
+}
 
 void RepositoryService::serveConnection() {
   serve();

@@ -20,6 +20,8 @@
 #include <string>
 
 #include "AccountStore.h"
+#include "BodyLengthGuard.h"
+#include "ContextHooks.h"
 #include "Database.h"
 #include "ObjectStore.h"
 #include "RequestAttachments.h"
@@ -37,6 +39,10 @@ class RepositoryService : public VTX_120::OstrellBindingService {
   // request held (its data, attachments, read transaction) and closes the
   // socket.
   void serveConnection();
+
+  // Serves exactly one request and answers every malformed one with a fault
+  // (the generated serve() sends nothing when the envelope cannot be read).
+  int serve() override;
 
   using VTX_120::OstrellBindingService::dispatch;
   int dispatch(struct soap* soap) override;
@@ -133,6 +139,8 @@ class RepositoryService : public VTX_120::OstrellBindingService {
   ServiceEnvironment& env_;
   Database& db_;
   RequestAttachments attachments_;
+  BodyLengthGuard bodyGuard_;
+  ContextHooks hooks_;
   // A download keeps its read transaction open until its response is sent.
   std::unique_ptr<Transaction> responseTransaction_;
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ContextHooks.h"
 #include "stdsoap2.h"
 
 namespace vtxserver {
@@ -15,8 +16,11 @@ SpooledAttachment::~SpooledAttachment() {
   if (fd >= 0) close(fd);
 }
 
+RequestAttachments& RequestAttachments::of(struct soap* soap) {
+  return *static_cast<ContextHooks*>(soap->user)->attachments;
+}
+
 void RequestAttachments::install(struct soap* soap) {
-  soap->user = this;
   soap->fdimewriteopen = &RequestAttachments::openWrite;
   soap->fdimewrite = &RequestAttachments::write;
   soap->fdimewriteclose = &RequestAttachments::closeWrite;
@@ -36,7 +40,7 @@ void RequestAttachments::clear() {
 }
 
 void* RequestAttachments::openWrite(struct soap* soap, const char* id, const char*, const char*) {
-  auto* self = static_cast<RequestAttachments*>(soap->user);
+  RequestAttachments* self = &of(soap);
   if (self->received_.size() >= kMaxReceived) {
     soap_sender_fault(soap, "too many attachments in one request", nullptr);
     return nullptr;

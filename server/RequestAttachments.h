@@ -1,6 +1,7 @@
 // The DIME attachments of the request being served.
 //
-// install() points the soap context's DIME streaming callbacks at this object,
+// install() points the soap context's DIME streaming callbacks at this object
+// (found again through the context's ContextHooks),
 // so that received attachments are written to unlinked spool files instead of
 // memory, and attachments sent back are read from file contents in the
 // database chunk by chunk. clear() ends the request: spool files vanish,
@@ -47,6 +48,7 @@ class RequestAttachments {
   void clear();
 
  private:
+  static RequestAttachments& of(struct soap* soap);
   static void* openWrite(struct soap* soap, const char* id, const char* type, const char* options);
   static int write(struct soap* soap, void* handle, const char* buf, std::size_t len);
   static void closeWrite(struct soap* soap, void* handle);

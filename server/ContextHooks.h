@@ -1,0 +1,19 @@
+// What a worker's soap context points at through soap->user: the objects
+// whose static callbacks gSOAP calls for that context. Owned by the
+// RepositoryService of the worker; one per soap context; not thread-safe.
+#ifndef VTX_SERVER_CONTEXTHOOKS_H
+#define VTX_SERVER_CONTEXTHOOKS_H
+
+namespace vtxserver {
+
+class RequestAttachments;
+class BodyLengthGuard;
+
+struct ContextHooks {
+  RequestAttachments* attachments = nullptr;
+  BodyLengthGuard* bodyGuard = nullptr;
+};
+
+}  // namespace vtxserver
+
+#endif

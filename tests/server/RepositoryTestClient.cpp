@@ -1,0 +1,277 @@
+#include "RepositoryTestClient.h"
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <sstream>
+
+namespace vtxtest {
+
+using namespace VTX_120;
+
+namespace {
+
+ns2__SoapVariantMap* toMap(struct soap* soap, const std::vector<TestProperty>& properties) {
+  auto* map = soap_new_ns2__SoapVariantMap(soap);
+  for (const TestProperty& p : properties) {
+    ns2__SoapVariantMapItem item;
+    item.soap_default(soap);
+    item.key = p.key;
+    item.item = soap_new_ns2__SoapVariant(soap);
+    item.item->itemType = p.itemType;
+    item.item->itemList = p.itemList;
+    item.item->item = p.items;
+    map->item.push_back(item);
+  }
+  return map;
+}
+
+}  // namespace
+
+RepositoryTestClient::RepositoryTestClient(const std::string& url)
+    : url_(url), proxy_(SOAP_C_UTFSTRING) {
+  proxy_.soap_endpoint = url_.c_str();
+  proxy_.soap->socket_flags = MSG_NOSIGNAL;
+}
+
+std::string RepositoryTestClient::fault() const {
+  const char* const* text = soap_faultstring(proxy_.soap);
+  return text && *text ? *text : "";
+}
+
+int RepositoryTestClient::login(const std::string& user, const std::string& password,
+                                const std::string& workspace) {
+  proxy_.destroy();
+  ns1__LoginRequestStruct request;
+  request.soap_default(proxy_.soap);
+  request.username = user;
+  request.password = password;
+  request.domain = workspace;
+  _ns1__LoginResponseElement response;
+  return proxy_.login(&request, response);
+}
+
+bool RepositoryTestClient::logout() {
+  proxy_.destroy();
+  bool answer = false;
+  return proxy_.logout(0, answer) == SOAP_OK && answer;
+}
+
+std::string RepositoryTestClient::sessionId() {
+  proxy_.destroy();
+  std::string id;
+  char empty[] = "";
+  if (proxy_.getSessionId(empty, id) != SOAP_OK) return "<fault>";
+  return id;
+}
+
+bool RepositoryTestClient::isLoggedIn(const std::string& user, const std::string& workspace,
+                                      const std::string& sessionId) {
+  proxy_.destroy();
+  _ns1__IsLoggedInRequestElement request;
+  request.soap_default(proxy_.soap);
+  request.username = user;
+  request.workspace = workspace;
+  request.sessionId = sessionId;
+  bool answer = false;
+  return proxy_.isLoggedIn(&request, answer) == SOAP_OK && answer;
+}
+
+int RepositoryTestClient::createObject(const std::string& parent, const std::string& name,
+                                       std::string* path,
+                                       const std::vector<TestProperty>& properties,
+                                       const std::vector<TestProperty>& declarations,
+                                       const std::string& typeName) {
+  proxy_.destroy();
+  ns2__SoapModelObject object;
+  object.soap_default(proxy_.soap);
+  object.name = name;
+  object.parent = parent;
+  object.typeName = typeName;
+  object.children = soap_new_ns2__SoapVariantMap(proxy_.soap);
+  object.properties = toMap(proxy_.soap, properties);
+  object.dynProperties = toMap(proxy_.soap, declarations);
+  std::string answer;
+  int status = proxy_.createModelObject(&object, answer);
+  if (path) *path = answer;
+  return status;
+}
+
+int RepositoryTestClient::find(const std::string& path, ns2__SoapModelObject& object) {
+  proxy_.destroy();
+  object.soap_default(proxy_.soap);
+  return proxy_.findByPath(path, object);
+}
+
+bool RepositoryTestClient::exists(const std::string& path) {
+  ns2__SoapModelObject object;
+  return find(path, object) == SOAP_OK && !object.name.empty();
+}
+
+std::vector<std::string> RepositoryTestClient::childNames(const std::string& path) {
+  ns2__SoapModelObject object;
+  if (find(path, object) != SOAP_OK) return {"<fault>"};
+  return object.childNames;
+}
+
+int RepositoryTestClient::remove(const std::string& path, bool& answer) {
+  proxy_.destroy();
+  answer = false;
+  return proxy_.deleteModelObject(path, answer);
+}
+
+int RepositoryTestClient::upload(const std::string& parent, const std::string& name,
+                                 const std::string& bytes, std::vector<std::string>* items,
+                                 long long declaredSize) {
+  proxy_.destroy();
+  ns2__UploadFilesRequestStruct request;
+  request.soap_default(proxy_.soap);
+  request.parent = parent;
+  ns2__UploadFile file;
+  file.soap_default(proxy_.soap);
+  file.name = name;
+  file.size = declaredSize >= 0 ? declaredSize : static_cast<long long>(bytes.size());
+  file.typeName = "File";
+  request.uploadFiles.push_back(file);
+  soap_set_dime(proxy_.soap);
+  soap_set_dime_attachment(proxy_.soap, bytes.data(), bytes.size(), "application/octet-stream",
+                           name.c_str(), 0, nullptr);
+  ns2__UploadFilesResponseStruct response;
+  response.soap_default(proxy_.soap);
+  int status = proxy_.uploadFiles(&request, response);
+  soap_clr_dime(proxy_.soap);
+  if (items) *items = response.item;
+  return status;
+}
+
+int RepositoryTestClient::download(const std::vector<std::string>& paths,
+                                   std::vector<std::string>& contents,
+                                   std::vector<std::string>* items) {
+  proxy_.destroy();
+  ns1__DownloadFilesRequestStruct request;
+  request.soap_default(proxy_.soap);
+  request.PathElement = paths;
+  ns2__DownloadFilesResponseStruct response;
+  response.soap_default(proxy_.soap);
+  int status = proxy_.downloadFiles(&request, response);
+  contents.clear();
+  if (status == SOAP_OK)
+    for (soap_multipart* part = proxy_.soap->dime.list; part; part = part->next)
+      contents.emplace_back(part->ptr ? part->ptr : "", part->size);
+  if (items) *items = response.item;
+  return status;
+}
+
+int RepositoryTestClient::createUser(const std::string& user, const std::string& password,
+                                     std::string* answer) {
+  proxy_.destroy();
+  _ns1__CreateUserRequestElement request;
+  request.soap_default(proxy_.soap);
+  request.username = user;
+  request.password = password;
+  std::string path;
+  int status = proxy_.createUser(&request, path);
+  if (answer) *answer = path;
+  return status;
+}
+
+int RepositoryTestClient::permission(const char* operation, const std::string& path,
+                                     const std::string& permission, const std::string& member,
+                                     bool& answer) {
+  proxy_.destroy();
+  ns2__PermissionRequest request;
+  request.soap_default(proxy_.soap);
+  request.path = path;
+  request.permission = permission;
+  request.member = member;
+  answer = false;
+  std::string op = operation;
+  if (op == "has") return proxy_.hasPermission(&request, answer);
+  if (op == "add") return proxy_.addPermission(&request, answer);
+  return proxy_.removePermission(&request, answer);
+}
+
+std::vector<std::string> describe(const ns2__SoapVariantMap* map) {
+  std::vector<std::string> out;
+  if (!map) return {"<absent>"};
+  for (const ns2__SoapVariantMapItem& item : map->item) {
+    std::ostringstream line;
+    line << item.key;
+    if (item.item) {
+      line << "|" << item.item->itemType << "|" << item.item->itemList << "|";
+      for (std::size_t i = 0; i < item.item->item.size(); ++i)
+        line << (i ? "," : "") << item.item->item[i];
+    }
+    out.push_back(line.str());
+  }
+  return out;
+}
+
+std::vector<std::string> describe(const std::vector<TestProperty>& properties) {
+  std::vector<std::string> out;
+  for (const TestProperty& p : properties) {
+    std::ostringstream line;
+    line << p.key << "|" << p.itemType << "|" << p.itemList << "|";
+    for (std::size_t i = 0; i < p.items.size(); ++i) line << (i ? "," : "") << p.items[i];
+    out.push_back(line.str());
+  }
+  return out;
+}
+
+std::string rawExchange(int port, const std::string& bytes, int timeoutMs) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return "<socket failed>";
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return "<connect failed>";
+  }
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) break;  // the server may refuse before reading everything
+    sent += static_cast<std::size_t>(n);
+  }
+  std::string answer;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  char buf[65536];
+  while (true) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) {
+      answer += "<timeout>";
+      break;
+    }
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+    ssize_t n = recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) break;
+    answer.append(buf, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return answer;
+}
+
+std::string soapEnvelope(const std::string& body) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+         "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+         "xmlns:ns1=\"http://ostrell.example.com/ostrell/\" "
+         "xmlns:ns2=\"http://ostrell.example.com/core/ws/types\"><SOAP-ENV:Body>" +
+         body + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+
+std::string httpPost(const std::string& path, const std::string& body,
+                     const std::string& extraHeaders) {
+  return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml; charset=utf-8\r\n" +
+         "Content-Length: " + std::to_string(body.size()) + "\r\n" + extraHeaders +
+         "Connection: close\r\n\r\n" + body;
+}
+
+}  // namespace vtxtest

@@ -1,0 +1,146 @@
+// Limits, time-outs, concurrent clients and crash safety.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "ServerTestFixture.h"
+
+namespace vtxtest {
+namespace {
+
+const std::string kPath = "/vtx/services/OstrellBinding";
+
+class LimitTest : public ServerTest {
+ protected:
+  std::vector<std::string> extraArgs() const override {
+    return {"--max-body-bytes", "65536", "--max-xml-depth", "32", "--max-repeat", "20",
+            "--io-timeout", "1"};
+  }
+  bool stillServes() {
+    RepositoryTestClient probe(server().url());
+    return probe.login(kAdmin, kAdminPassword) == SOAP_OK;
+  }
+};
+
+TEST_F(LimitTest, OversizedBodyIsRefusedAndTheServerKeepsServing) {
+  loginAdmin();
+  std::string big(200000, 'x');
+  EXPECT_NE(SOAP_OK, client().upload("/Repository", "big", big));
+  EXPECT_FALSE(client().exists("/Repository/big"));
+
+  std::string body = soapEnvelope("<ns1:FindByPathRequestElement>" + big +
+                                  "</ns1:FindByPathRequestElement>");
+  std::string answer = rawExchange(server().port(), httpPost(kPath, body));
+  EXPECT_EQ(std::string::npos, answer.find("200 OK")) << answer.substr(0, 200);
+  EXPECT_TRUE(stillServes());
+  // Under the limit the same upload goes through.
+  EXPECT_EQ(SOAP_OK, client().upload("/Repository", "small", std::string(30000, 'y'))) << client().fault();
+}
+
+TEST_F(LimitTest, NestingAndRepetitionBeyondTheLimitsAreFaults) {
+  loginAdmin();
+  std::string deep;
+  for (int i = 0; i < 200; ++i) deep += "<x>";
+  for (int i = 0; i < 200; ++i) deep += "</x>";
+  std::string repeated;
+  for (int i = 0; i < 50; ++i) repeated += "<ns1:PathElement>/Repository</ns1:PathElement>";
+  const struct {
+    const char* label;
+    std::string body;
+  } cases[] = {
+      {"deep nesting", "<ns1:FindByPathRequestElement>" + deep + "</ns1:FindByPathRequestElement>"},
+      {"too many repeats",
+       "<ns1:DownloadFilesRequestElement>" + repeated + "</ns1:DownloadFilesRequestElement>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string answer = rawExchange(server().port(), httpPost(kPath, soapEnvelope(c.body)));
+    EXPECT_NE(std::string::npos, answer.find("Fault")) << answer.substr(0, 300);
+    EXPECT_TRUE(stillServes());
+  }
+}
+
+TEST_F(LimitTest, ClientThatStopsSendingIsCutOff) {
+  // Headers promise 1000 bytes; only a few follow.
+  std::string partial = "POST " + kPath +
+                        " HTTP/1.1\r\nHost: x\r\nContent-Type: text/xml\r\nContent-Length: 1000\r\n\r\n<SOAP";
+  std::atomic<bool> done{false};
+  std::string stalled;
+  std::thread staller([&] {
+    stalled = rawExchange(server().port(), partial, 15000);
+    done = true;
+  });
+  // Others are served while the stalled request waits for its time-out.
+  EXPECT_TRUE(stillServes());
+  staller.join();
+  EXPECT_EQ(std::string::npos, stalled.find("<timeout>")) << "the server never gave up on the peer";
+  EXPECT_TRUE(stillServes());
+}
+
+TEST_F(ServerTest, SeveralClientsAtOnce) {
+  loginAdmin();
+  constexpr int kClients = 6;
+  constexpr int kFilesEach = 10;
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  for (int t = 0; t < kClients; ++t) {
+    threads.emplace_back([&, t] {
+      RepositoryTestClient mine(server().url());
+      std::string folder = "/Repository/client" + std::to_string(t);
+      if (mine.createObject("/Repository", "client" + std::to_string(t)) != SOAP_OK) {
+        ++failures;
+        return;
+      }
+      for (int i = 0; i < kFilesEach; ++i) {
+        std::string content(1000 + 37 * i + t, static_cast<char>('a' + t));
+        std::vector<std::string> contents;
+        if (mine.upload(folder, "f" + std::to_string(i), content) != SOAP_OK ||
+            mine.download({folder + "/f" + std::to_string(i)}, contents) != SOAP_OK ||
+            contents.size() != 1 || contents[0] != content)
+          ++failures;
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(0, failures.load());
+  EXPECT_EQ(static_cast<std::size_t>(kClients), client().childNames("/Repository").size());
+  for (int t = 0; t < kClients; ++t)
+    EXPECT_EQ(static_cast<std::size_t>(kFilesEach),
+              client().childNames("/Repository/client" + std::to_string(t)).size());
+}
+
+TEST_F(ServerTest, AcknowledgedWritesSurviveSigkill) {
+  loginAdmin();
+  ASSERT_EQ(SOAP_OK, client().upload("/Repository", "blob", std::string("\0\1\2 kept", 8)));
+  // A writer keeps creating folders while the server is killed under it.
+  std::atomic<bool> stop{false};
+  std::vector<std::string> acknowledged;
+  std::thread writer([&] {
+    RepositoryTestClient mine(server().url());
+    for (int i = 0; !stop; ++i) {
+      std::string name = "n" + std::to_string(i);
+      if (mine.createObject("/Repository", name) == SOAP_OK) acknowledged.push_back(name);
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  server().kill();
+  stop = true;
+  writer.join();
+  ASSERT_FALSE(acknowledged.empty());
+
+  ASSERT_TRUE(server().start()) << server().error();
+  RepositoryTestClient after(server().url());
+  ASSERT_EQ(SOAP_OK, after.login(kAdmin, kAdminPassword)) << after.fault();
+  std::vector<std::string> children = after.childNames("/Repository");
+  ASSERT_GE(children.size(), acknowledged.size() + 1);
+  EXPECT_EQ("blob", children[0]);
+  for (std::size_t i = 0; i < acknowledged.size(); ++i) EXPECT_EQ(acknowledged[i], children[i + 1]);
+  std::vector<std::string> contents;
+  ASSERT_EQ(SOAP_OK, after.download({"/Repository/blob"}, contents));
+  ASSERT_EQ(1u, contents.size());
+  EXPECT_EQ(std::string("\0\1\2 kept", 8), contents[0]);
+}
+
+}  // namespace
+}  // namespace vtxtest
