@@ -164,8 +164,11 @@ std::string RepositoryClient::downloadFileToDisk(const std::string& repositoryPa
   if (repositoryPath.empty() || localPath.empty()) return std::string();
   ReleaseAfterCall release(proxy_);
   const Download download = requestDownload(proxy_, repositoryPath);
-  if (!download.ok) return std::string();
-  const char* bytes = download.attachment ? download.attachment->ptr : nullptr;
+  // A file always travels as an attachment, an empty one for an empty file:
+  // a response without one has lost the content, and writing an empty local
+  // file would report that loss as a successful download.
+  if (!download.ok || !download.attachment) return std::string();
+  const char* bytes = download.attachment->ptr;
   const size_t size = bytes ? download.attachment->size : 0;
   if (!writeWhole(localPath, bytes, size)) return std::string();
   return download.item;

@@ -69,7 +69,7 @@ TEST(ClientDownloadPeer, OneItemRuleAndAttachments) {
       {"two items", ScriptedPeer::dimeOk(two, {"hello", "world"}), "", "", nullptr, 0},
       {"no item", ScriptedPeer::dimeOk(items("DownloadFilesResponseElement", {}), {"x"}), "", "",
        nullptr, 0},
-      {"one item without attachment", ScriptedPeer::soapOk(one), "", "id-1", "", 0},
+      {"one item without attachment", ScriptedPeer::soapOk(one), "", "", nullptr, 0},
       {"fault", ScriptedPeer::soapFault("no such file"), "", "", nullptr, 0},
       {"HTTP 500", ScriptedPeer::http(500, "text/plain", "down"), "", "", nullptr, 0},
   };
