@@ -1,0 +1,77 @@
+// A connection of the tests' own to the stand-in server, beside the facade,
+// through the client layer: it looks at what the facade stored and writes
+// folders the facade would not write (damaged or foreign data).
+#ifndef VTX_TESTS_FACADE_REPOSITORYINSPECTOR_H
+#define VTX_TESTS_FACADE_REPOSITORYINSPECTOR_H
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "repository/RepositoryClient.h"
+#include "repository/RepositoryObject.h"
+#include "repository/RepositorySession.h"
+
+namespace vtxtest {
+
+// One stored property as the inspector writes it.
+struct StoredProperty {
+  std::string name;
+  std::vector<std::string> values;  // one item for texts and integers
+  bool list = false;
+};
+
+class RepositoryInspector {
+ public:
+  explicit RepositoryInspector(const std::string& url) : endpoint_(url) {
+    proxy_.soap_endpoint = endpoint_.c_str();
+  }
+
+  // The server ends every session of a user at logout, the facade's
+  // included; tests that share the administrator with a facade therefore
+  // log the inspector in and leave it so.
+  bool loginAsAdministrator() { return session_.login("root", "tern509", "Default", 0, 0, true); }
+  bool logout() { return session_.logout(); }
+
+  std::unique_ptr<VTX_120::RepositoryObject> find(const std::string& path) {
+    return std::unique_ptr<VTX_120::RepositoryObject>(client_.findObject(path));
+  }
+  bool exists(const std::string& path) { return find(path) != nullptr; }
+
+  // Creates a folder carrying the given properties; answers its path.
+  std::string writeFolder(const std::string& parent, const std::string& name,
+                          const std::vector<StoredProperty>& properties = {}) {
+    VTX_120::RepositoryObject folder(&proxy_);
+    folder.setName(name);
+    folder.setParent(parent);
+    folder.setTypeName("Folder");
+    for (const StoredProperty& p : properties) {
+      folder.declareUserProperty(p.name);
+      if (p.list) {
+        folder.setStringArrayProperty(p.name, p.values);
+      } else {
+        folder.setStringProperty(p.name, p.values.empty() ? std::string() : p.values.front());
+      }
+    }
+    return folder.create();
+  }
+
+  std::string createUser(const std::string& name, const std::string& password) {
+    std::unique_ptr<char[]> answer(client_.createUser(name.c_str(), password.c_str()));
+    return answer.get();
+  }
+
+  VTX_120::RepositoryClient& client() { return client_; }
+
+ private:
+  std::string endpoint_;
+  VTX_120::OstrellBinding proxy_;
+  VTX_120::RepositorySession session_{&proxy_};
+  VTX_120::RepositoryClient client_{&proxy_};
+};
+
+}  // namespace vtxtest
+
+#endif
