@@ -1,0 +1,137 @@
+// The catalogue against the stand-in server: the database root with the
+// administrator's credentials, categories, types, existence tests and
+// deletion with its log line.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <vtxdb/CVTXDatabase.h>
+
+#include "EnvironmentVariable.h"
+#include "FacadeServiceTest.h"
+#include "RecordingLogger.h"
+#include "RepositoryInspector.h"
+
+namespace {
+
+using vtxtest::EnvironmentVariable;
+using VTX_120::CVTXDatabase;
+
+class Catalogue : public vtxtest::FacadeServiceTest {};
+
+TEST_F(Catalogue, CreateQueltDbCreatesTheRootOnce) {
+  auto database = openFacade();
+  ASSERT_TRUE(database->login(vtxtest::kAdminUser, vtxtest::kAdminPassword, vtxtest::kWorkspace, 0));
+  EXPECT_FALSE(database->isQueltDatabaseInstantiated());
+  EXPECT_EQ(database->createQueltDb(), 0);
+  EXPECT_TRUE(database->isLoggedIn());
+  EXPECT_TRUE(database->isQueltDatabaseInstantiated());
+  EXPECT_EQ(database->createQueltDb(), 1);
+  EXPECT_TRUE(database->isQueltDatabaseInstantiated());
+}
+
+TEST_F(Catalogue, CreateQueltDbTakesTheAdministratorFromTheEnvironment) {
+  struct Case {
+    const char* label;
+    std::optional<std::string> user, password;
+    int result;
+    bool loggedIn;
+  };
+  const std::vector<Case> cases = {
+      {"wrong password", std::nullopt, std::string("tern510"), 0, false},
+      {"unknown user", std::string("admin"), std::nullopt, 0, false},
+      // The defaults name the server's administrator.
+      {"defaults", std::nullopt, std::nullopt, 0, true},
+      {"named explicitly, root there", std::string("root"), std::string("tern509"), 1, true},
+  };
+  vtxtest::RepositoryInspector inspector(server_->url());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EnvironmentVariable user("VTX_ADMIN_USER", c.user);
+    EnvironmentVariable password("VTX_ADMIN_PASSWORD", c.password);
+    auto database = openFacade();
+    EXPECT_EQ(database->createQueltDb(), c.result);
+    EXPECT_EQ(database->isLoggedIn(), c.loggedIn);
+    // A refused login creates nothing.
+    ASSERT_TRUE(inspector.loginAsAdministrator());
+    EXPECT_EQ(inspector.exists("/Repository/queltdb"), c.loggedIn);
+  }
+}
+
+TEST_F(Catalogue, CategoriesAndTypes) {
+  auto database = openFacade();
+  ASSERT_TRUE(database->login(vtxtest::kAdminUser, vtxtest::kAdminPassword, vtxtest::kWorkspace, 0));
+  // Without the database root there is nowhere to put a category.
+  EXPECT_EQ(database->addCategory("Reactors"), 2);
+  EXPECT_EQ(database->createQueltDb(), 0);
+
+  EXPECT_FALSE(database->checkCategory("Reactors"));
+  EXPECT_EQ(database->addCategory("Reactors"), 0);
+  EXPECT_TRUE(database->checkCategory("Reactors"));
+  EXPECT_FALSE(database->checkCategory("reactors"));
+
+  EXPECT_FALSE(database->checkType("CSTR", "Reactors"));
+  EXPECT_EQ(database->addType("CSTR", "Reactors"), 0);
+  EXPECT_TRUE(database->checkType("CSTR", "Reactors"));
+  // The type comes first: swapped arguments name another folder.
+  EXPECT_FALSE(database->checkType("Reactors", "CSTR"));
+  // A type needs its category folder.
+  EXPECT_EQ(database->addType("PFR", "Missing"), 3);
+  EXPECT_FALSE(database->checkType("PFR", "Missing"));
+
+  vtxtest::RepositoryInspector inspector(server_->url());
+  EXPECT_TRUE(inspector.exists("/Repository/queltdb/Reactors/CSTR"));
+}
+
+TEST_F(Catalogue, TypePathsLongerThan1023CharactersAreRefused) {
+  auto database = databaseFacade();
+  ASSERT_EQ(database->addCategory("c"), 0);
+  // "/Repository/queltdb/c/" is 22 characters.
+  const std::string longest(1023 - 22, 't');
+  const std::string tooLong(1024 - 22, 't');
+  EXPECT_EQ(database->addType(tooLong.c_str(), "c"), 3);
+  EXPECT_FALSE(database->checkType(tooLong.c_str(), "c"));
+  // Whether the server takes a name that long is its own business; the
+  // limit only must not refuse it.
+  const int atLimit = database->addType(longest.c_str(), "c");
+  EXPECT_EQ(database->checkType(longest.c_str(), "c"), atLimit == 0);
+}
+
+TEST_F(Catalogue, DeleteItemNeedsALoggerAndLogsWhatItDid) {
+  auto database = databaseFacade();
+  ASSERT_EQ(database->addCategory("Columns"), 0);
+  const std::string path = "/Repository/queltdb/Columns";
+
+  EXPECT_FALSE(database->deleteItem(path.c_str()));
+  EXPECT_TRUE(database->checkCategory("Columns"));
+
+  vtxtest::ActiveLogger logger;
+  database->setLoggingObject(logger.reference());
+  logger.servant().clear();
+  EXPECT_TRUE(database->deleteItem(path.c_str()));
+  EXPECT_FALSE(database->checkCategory("Columns"));
+  EXPECT_FALSE(database->deleteItem(path.c_str()));
+
+  ASSERT_EQ(logger.servant().lines().size(), 2u);
+  for (const auto& line : logger.servant().lines()) EXPECT_EQ(line.type, QUELT::LOG_ALWAYS);
+  EXPECT_EQ(logger.servant().lines()[0].text, "QUELTDBAPI 1.2.0 :\t" + path + " has  been deleted.");
+  EXPECT_EQ(logger.servant().lines()[1].text, "QUELTDBAPI 1.2.0 :\t" + path + " has not been deleted.");
+}
+
+TEST_F(Catalogue, NullNamesGetTheFailureResult) {
+  auto database = databaseFacade();
+  vtxtest::ActiveLogger logger;
+  database->setLoggingObject(logger.reference());
+  EXPECT_FALSE(database->checkCategory(nullptr));
+  EXPECT_EQ(database->addCategory(nullptr), 2);
+  EXPECT_FALSE(database->checkType(nullptr, "c"));
+  EXPECT_FALSE(database->checkType("t", nullptr));
+  EXPECT_EQ(database->addType(nullptr, "c"), 3);
+  EXPECT_EQ(database->addType("t", nullptr), 3);
+  EXPECT_FALSE(database->deleteItem(nullptr));
+  EXPECT_TRUE(database->isQueltDatabaseInstantiated());
+}
+
+}  // namespace

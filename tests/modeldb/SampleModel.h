@@ -1,0 +1,81 @@
+// A model record for the upload and download tests: three components, two
+// ports, and one parameter of each kind the database treats differently.
+#ifndef VTX_TESTS_MODELDB_SAMPLEMODEL_H
+#define VTX_TESTS_MODELDB_SAMPLEMODEL_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <vtxdb/VTXObjects.h>
+
+namespace vtxtest {
+
+struct ParameterSpec {
+  std::string name, type, lower, upper;
+  std::vector<std::string> options;
+};
+
+inline const std::vector<ParameterSpec>& sampleParameters() {
+  static const std::vector<ParameterSpec> specs = {
+      {"temperature", "CAPE_REAL", "250.5", "900", {}},
+      {"stages", "CAPE_INT", "1", "40", {}},
+      {"scheme", "CAPE_OPTION", "ignored-lower", "ignored-upper", {"upwind", "central", "mixed/case=2"}},
+      {"empty-choice", "CAPE_OPTION", "", "", {}},
+      {"lower-case-real", "cape_real", "0", "1", {}},
+      {"no-bounds-real", "CAPE_REAL", "", "", {}},
+      {"label", "TEXT", "x", "y", {}},
+  };
+  return specs;
+}
+
+struct ReleaseRecord {
+  void operator()(CVTXModel* model) const { CVTXModel::releaseObject(model); }
+};
+using ModelRecord = std::unique_ptr<CVTXModel, ReleaseRecord>;
+
+inline ModelRecord sampleModel(const std::string& name = "flash-drum") {
+  ModelRecord model(CVTXModel::newObject());
+  model->setName(name.c_str());
+  model->setDescription("Adiabatic flash, 2 phases");
+  model->setNrComponents(3);
+  model->setComponent(0, "water");
+  model->setComponent(1, "methanol");
+  model->setComponent(2, "ethanol");
+
+  const auto& specs = sampleParameters();
+  CVTXParameter* parameters = CVTXParameter::newArray(static_cast<int>(specs.size()));
+  for (size_t i = 0; i < specs.size(); ++i) {
+    CVTXParameter& p = parameters[i];
+    p.setName(specs[i].name.c_str());
+    p.setDescription(("about " + specs[i].name).c_str());
+    p.setType(specs[i].type.c_str());
+    p.setMode("input");
+    p.setDimensionality("0,0,0,1");
+    p.setDefaultValue("42");
+    p.setLowerBound(specs[i].lower.c_str());
+    p.setUpperBound(specs[i].upper.c_str());
+    p.setNrOptions(static_cast<int>(specs[i].options.size()));
+    for (size_t k = 0; k < specs[i].options.size(); ++k) p.setOption(static_cast<int>(k), specs[i].options[k].c_str());
+  }
+  model->setParameters(static_cast<int>(specs.size()), parameters);
+
+  CVTXPort* ports = CVTXPort::newArray(2);
+  ports[0].setName("feed");
+  ports[0].setDescription("liquid feed");
+  ports[0].setType("material");
+  ports[0].setDirection("in");
+  ports[1].setName("vapour");
+  ports[1].setDescription("top product");
+  ports[1].setType("material");
+  ports[1].setDirection("out");
+  model->setPorts(2, ports);
+
+  // Two solver records: the upload counts them but writes none.
+  model->setSolvers(2, CVTXModel::newArray(2));
+  return model;
+}
+
+}  // namespace vtxtest
+
+#endif
