@@ -18,5 +18,6 @@ install(FILES ${CMAKE_BINARY_DIR}/package/vtxdbConfig.cmake
 
 # The .pc file finds the prefix from its own place: ${pcfiledir} up to it.
 file(RELATIVE_PATH VTXDB_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+string(REGEX REPLACE "/$" "" VTXDB_PC_TO_PREFIX "${VTXDB_PC_TO_PREFIX}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/vtxdb.pc.in ${CMAKE_BINARY_DIR}/package/vtxdb.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/package/vtxdb.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
