@@ -52,7 +52,6 @@ RepositoryServer::~RepositoryServer() {
 }
 
 void RepositoryServer::applyLimits(struct soap* soap) const {
-  soap->recv_maxlength = options_.maxBodyBytes;
   soap->maxlength = options_.maxStringBytes;
   soap->maxlevel = options_.maxXmlDepth;
   soap->maxoccurs = options_.maxRepeat;

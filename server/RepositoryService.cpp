@@ -49,10 +49,18 @@ RepositoryService::RepositoryService(struct soap* context, ServiceEnvironment& e
   hooks_.bodyGuard = &bodyGuard_;
   soap->user = &hooks_;
   attachments_.install(soap);
-  bodyGuard_.install(soap);
+  // gSOAP's own limit stays as a backstop just above the guard's.
+  soap->recv_maxlength = env.options.maxBodyBytes + (1 << 20);
+  bodyGuard_.install(soap, env.options.maxBodyBytes);
 }
 
-RepositoryService::~RepositoryService() = default;
+RepositoryService::~RepositoryService() {
+  // The context outlives this service; its callbacks must not reach the
+  // members that die here (soap_free still closes through fclose).
+  bodyGuard_.uninstall(soap);
+  RequestAttachments::uninstall(soap);
+  soap->user = nullptr;
+}
 
 int RepositoryService::serve() {
   bodyGuard_.reset(soap);
@@ -66,7 +74,9 @@ int RepositoryService::serve() {
   }
   // gSOAP sends no fault for an end of input (it takes the peer for gone);
   // when the whole announced body did arrive, the message itself was short.
-  if (soap->error == SOAP_EOF && bodyGuard_.bodyExhausted())
+  if (bodyGuard_.oversized())
+    soap_sender_fault(soap, "the request is larger than the server accepts", nullptr);
+  else if (soap->error == SOAP_EOF && bodyGuard_.bodyExhausted())
     soap_sender_fault(soap, "the message ended before it was complete", nullptr);
   return soap_send_fault(soap);
 }
@@ -81,6 +91,7 @@ void RepositoryService::serveConnection() {
   destroy();
   if (soap_valid_socket(soap->socket)) soap_force_closesock(soap);
 }
+
 
 int RepositoryService::dispatch(struct soap* soap) {
   if (std::strcmp(soap->path, kServicePath) != 0) {

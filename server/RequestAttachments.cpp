@@ -29,6 +29,15 @@ void RequestAttachments::install(struct soap* soap) {
   soap->fdimereadclose = &RequestAttachments::closeRead;
 }
 
+void RequestAttachments::uninstall(struct soap* soap) {
+  soap->fdimewriteopen = nullptr;
+  soap->fdimewrite = nullptr;
+  soap->fdimewriteclose = nullptr;
+  soap->fdimereadopen = nullptr;
+  soap->fdimeread = nullptr;
+  soap->fdimereadclose = nullptr;
+}
+
 void* RequestAttachments::keepOutgoing(std::unique_ptr<FileContentReader> reader) {
   outgoing_.push_back(std::move(reader));
   return outgoing_.back().get();

@@ -40,6 +40,8 @@ class RequestAttachments {
 
   explicit RequestAttachments(std::string spoolDir) : spoolDir_(std::move(spoolDir)) {}
   void install(struct soap* soap);
+  // Clears the callbacks again (before this object goes away).
+  static void uninstall(struct soap* soap);
 
   const std::vector<std::unique_ptr<SpooledAttachment>>& received() const { return received_; }
   // Keeps the reader until the end of the request and answers the handle to

@@ -23,17 +23,39 @@ class LimitTest : public ServerTest {
   }
 };
 
-TEST_F(LimitTest, OversizedBodyIsRefusedAndTheServerKeepsServing) {
+TEST_F(LimitTest, OversizedBodyIsAnsweredWithAFaultAndTheServerKeepsServing) {
   loginAdmin();
+  const std::string tooLarge = "larger than the server accepts";
   std::string big(200000, 'x');
   EXPECT_NE(SOAP_OK, client().upload("/Repository", "big", big));
+  EXPECT_NE(std::string::npos, client().fault().find(tooLarge)) << client().fault();
   EXPECT_FALSE(client().exists("/Repository/big"));
 
   std::string body = soapEnvelope("<ns1:FindByPathRequestElement>" + big +
                                   "</ns1:FindByPathRequestElement>");
-  std::string answer = rawExchange(server().port(), httpPost(kPath, body));
-  EXPECT_EQ(std::string::npos, answer.find("200 OK")) << answer.substr(0, 200);
-  EXPECT_TRUE(stillServes());
+  std::string chunked;
+  for (std::size_t at = 0; at < body.size(); at += 8192) {
+    std::string piece = body.substr(at, 8192);
+    char size[16];
+    std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+    chunked += size + piece + "\r\n";
+  }
+  chunked += "0\r\n\r\n";
+  const struct {
+    const char* label;
+    std::string request;
+  } cases[] = {
+      {"with Content-Length", httpPost(kPath, body)},
+      {"chunked",
+       "POST " + kPath + " HTTP/1.1\r\nHost: x\r\nContent-Type: text/xml\r\n"
+       "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n" + chunked},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string answer = rawExchange(server().port(), c.request);
+    EXPECT_NE(std::string::npos, answer.find(tooLarge)) << answer.substr(0, 300);
+    EXPECT_TRUE(stillServes());
+  }
   // Under the limit the same upload goes through.
   EXPECT_EQ(SOAP_OK, client().upload("/Repository", "small", std::string(30000, 'y'))) << client().fault();
 }

@@ -86,6 +86,8 @@ TEST_F(WireTest, UnknownOperationIsNotAnsweredAsWorkspaces) {
 }
 
 TEST_F(WireTest, SigtermStopsTheServerCleanly) {
+  // Regression: the workers' contexts outlived their services, and closing
+  // them at exit called back into freed memory (a crash instead of exit 0).
   loginAdmin();
   EXPECT_EQ(0, server().stop());
 }
