@@ -1,139 +1,127 @@
-// The scenario talks to the server through the generated proxy: log in as
-// administrator, create a folder with typed properties, upload a file, read
-// both back and print them.
+// The scenario a host would run through the exported facade: find the
+// service from MODELDATABASE_HOME, attach a logger that prints its lines,
+// create the database, log in, store a model record, read it back, print it
+// as a tree, compare it with what was stored, log out.
 #include "DemoScenario.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "OstrellBinding.h"
+#include <vtxdb/CVTXDatabase.h>
+#include <vtxdb/VTXObjects.h>
+
+#include "DemoLogger.h"
+#include "ModelTree.h"
 
 namespace vtx {
 
 namespace {
 
-using namespace VTX_120;
+constexpr char kCategory[] = "Separators";
+constexpr char kType[] = "Flash";
 
-// Each step prints one line; a failed step prints the runtime's report.
-bool Step(OstrellBinding& proxy, int status, const char* what) {
-  if (status == SOAP_OK) {
-    std::printf("ok    %s\n", what);
-    return true;
-  }
-  std::printf("FAIL  %s\n", what);
-  proxy.soap_print_fault(stdout);
-  return false;
+bool Step(bool ok, const std::string& what) {
+  std::printf("%s  %s\n", ok ? "ok  " : "FAIL", what.c_str());
+  return ok;
 }
 
-// Plain heap objects for the request, freed at the end of the scenario.
-struct Property {
-  std::string key;
-  ns2__SoapVariant value;
+struct ReleaseModel {
+  void operator()(CVTXModel* model) const { CVTXModel::releaseObject(model); }
 };
+using ModelRecord = std::unique_ptr<CVTXModel, ReleaseModel>;
 
-void AddText(ns2__SoapVariantMap& map, ns2__SoapVariant& storage, const std::string& key,
-             std::vector<std::string> items, bool list) {
-  storage.itemType = 5;
-  storage.itemList = list;
-  storage.item = std::move(items);
-  ns2__SoapVariantMapItem entry;
-  entry.key = key;
-  entry.item = &storage;
-  map.item.push_back(entry);
+void SetParameter(CVTXParameter& p, const char* name, const char* type, const char* description,
+                  const char* defaultValue, const char* lower, const char* upper,
+                  const std::vector<const char*>& options = {}) {
+  p.setName(name);
+  p.setType(type);
+  p.setDescription(description);
+  p.setMode("input");
+  p.setDimensionality(std::string(type) == "CAPE_REAL" ? "0,0,0,1,0,0,0,0" : "");
+  p.setDefaultValue(defaultValue);
+  p.setLowerBound(lower);
+  p.setUpperBound(upper);
+  p.setNrOptions(static_cast<int>(options.size()));
+  for (size_t i = 0; i < options.size(); ++i) p.setOption(static_cast<int>(i), options[i]);
 }
 
-void PrintObject(const ns2__SoapModelObject& obj) {
-  std::printf("      %s  (type %s, in %s)\n", obj.path.c_str(), obj.typeName.c_str(), obj.parent.c_str());
-  if (obj.properties) {
-    for (const auto& entry : obj.properties->item) {
-      std::printf("        %-18s", entry.key.c_str());
-      if (entry.item) {
-        if (entry.item->itemList) std::printf("[");
-        for (size_t i = 0; i < entry.item->item.size(); ++i)
-          std::printf("%s%s", i ? ", " : "", entry.item->item[i].c_str());
-        if (entry.item->itemList) std::printf("]");
-      }
-      std::printf("\n");
-    }
-  }
-  for (const auto& child : obj.childNames) std::printf("        child: %s\n", child.c_str());
+ModelRecord SampleModel() {
+  ModelRecord model(CVTXModel::newObject());
+  model->setName("flash-drum");
+  model->setDescription("Adiabatic two-phase flash drum");
+  const char* const components[] = {"water", "methanol", "ethanol"};
+  model->setNrComponents(3);
+  for (int i = 0; i < 3; ++i) model->setComponent(i, components[i]);
+
+  CVTXParameter* parameters = CVTXParameter::newArray(3);
+  SetParameter(parameters[0], "temperature", "CAPE_REAL", "drum temperature in K", "350", "250", "900");
+  SetParameter(parameters[1], "stages", "CAPE_INT", "equilibrium stages", "1", "1", "40");
+  SetParameter(parameters[2], "scheme", "CAPE_OPTION", "flash algorithm", "inside-out", "", "",
+               {"inside-out", "rachford-rice", "gibbs"});
+  model->setParameters(3, parameters);
+
+  CVTXPort* ports = CVTXPort::newArray(2);
+  ports[0].setName("feed");
+  ports[0].setDescription("liquid feed");
+  ports[0].setType("material");
+  ports[0].setDirection("in");
+  ports[1].setName("vapour");
+  ports[1].setDescription("top product");
+  ports[1].setType("material");
+  ports[1].setDirection("out");
+  model->setPorts(2, ports);
+  return model;
 }
 
 }  // namespace
 
 int RunDemoScenario(const ServerLauncher& server) {
-  OstrellBinding proxy;
-  proxy.soap_endpoint = server.url().c_str();
+  // The facade finds the service the way a host configures it.
+  setenv("MODELDATABASE_HOME", server.url().c_str(), 1);
+  std::printf("MODELDATABASE_HOME=%s\n\n", server.url().c_str());
 
-  ns1__LoginRequestStruct login;
-  login.username = "root";
-  login.password = "tern509";
-  login.domain = "Default";
-  _ns1__LoginResponseElement login_answer;
-  if (!Step(proxy, proxy.login(&login, login_answer), "log in as administrator \"root\"")) return 1;
+  DemoLogger logger;
+  VTX_120::CVTXDatabase database;
+  Step(database.setLoggingObject(logger.reference()) == 0, "attach the logger");
+  if (!Step(database.open(nullptr), "open the database from MODELDATABASE_HOME")) return 1;
 
-  ns2__SoapVariant name, ports, components, declared;
-  ns2__SoapVariantMap children, properties, declarations;
-  AddText(properties, name, "m_szName", {"Demo reactor"}, false);
-  AddText(properties, ports, "m_iNrPorts", {"2"}, false);
-  AddText(properties, components, "m_aszComponents", {"H2O", "CO2", "N2"}, true);
-  AddText(declarations, declared, "m_szName", {"User Specified Properties"}, false);
-  declarations.item.push_back(declarations.item[0]);
-  declarations.item.back().key = "m_iNrPorts";
-  declarations.item.push_back(declarations.item[0]);
-  declarations.item.back().key = "m_aszComponents";
-
-  ns2__SoapModelObject folder;
-  folder.name = "demo";
-  folder.parent = "/Repository";
-  folder.typeName = "Folder";
-  folder.children = &children;
-  folder.properties = &properties;
-  folder.dynProperties = &declarations;
-  std::string created;
-  if (!Step(proxy, proxy.createModelObject(&folder, created), "create folder \"/Repository/demo\" with properties"))
-    return 1;
-  std::printf("      created %s\n", created.c_str());
-
-  static const char kContent[] = "Demo input file\nline 2 with a NUL byte here: \0 (kept)\n";
-  const std::string content(kContent, sizeof kContent - 1);
-  ns2__UploadFilesRequestStruct upload;
-  upload.parent = created;
-  upload.uploadFiles.resize(1);
-  upload.uploadFiles[0].name = "input.dat";
-  upload.uploadFiles[0].size = static_cast<LONG64>(content.size());
-  upload.uploadFiles[0].typeName = "File";
-  soap_set_dime(proxy.soap);
-  soap_set_dime_attachment(proxy.soap, const_cast<char*>(content.data()), content.size(), "application/octet-stream",
-                           "input.dat", 0, nullptr);
-  ns2__UploadFilesResponseStruct uploaded;
-  int status = proxy.uploadFiles(&upload, uploaded);
-  soap_clr_dime(proxy.soap);
-  const std::string what = "upload \"input.dat\" (" + std::to_string(content.size()) + " bytes) as a DIME attachment";
-  if (!Step(proxy, status, what.c_str())) return 1;
-  for (const auto& item : uploaded.item) std::printf("      stored %s\n", item.c_str());
-
-  ns2__SoapModelObject read_back;
-  if (!Step(proxy, proxy.findByPath(created, read_back), "read the folder back")) return 1;
-  PrintObject(read_back);
-
-  ns1__DownloadFilesRequestStruct download;
-  download.PathElement.push_back(created + "/input.dat");
-  ns2__DownloadFilesResponseStruct downloaded;
-  if (!Step(proxy, proxy.downloadFiles(&download, downloaded), "download \"input.dat\"")) return 1;
-  const soap_multipart* attachment = proxy.soap->dime.list;
-  if (!attachment) {
-    std::printf("FAIL  the download carried no attachment\n");
+  const int created = database.createQueltDb();
+  if (!Step(created == 0 && database.isLoggedIn(),
+            "create the database as administrator (result " + std::to_string(created) + ")")) {
     return 1;
   }
-  std::string got(attachment->ptr ? attachment->ptr : "", attachment->size);
-  std::printf("      %zu bytes, %s the upload\n", got.size(), got == content ? "identical to" : "DIFFERENT from");
-  if (got != content) return 1;
+  // createQueltDb leaves the administrator logged in; the host logs in anew.
+  Step(database.logout(), "log the administrator out");
+  if (!Step(database.login("root", "tern509", "Default", 0), "log in as \"root\" in workspace \"Default\"")) {
+    return 1;
+  }
 
-  bool out = false;
-  if (!Step(proxy, proxy.logout(0, out), "log out")) return 1;
-  return 0;
+  ModelRecord model = SampleModel();
+  const int uploaded = database.uploadModel(kCategory, kType, model.get());
+  if (!Step(uploaded == 0, std::string("upload model \"flash-drum\" into ") + kCategory + "/" + kType + " (result " +
+                               std::to_string(uploaded) + ")")) {
+    return 1;
+  }
+  Step(database.checkCategory(kCategory) && database.checkType(kType, kCategory),
+       "category and type were created on the way");
+  const int again = database.uploadModel(kCategory, kType, model.get());
+  Step(again == 24, "a second upload is refused (result " + std::to_string(again) + ", model exists already)");
+
+  ModelRecord downloaded(database.downloadModel(kCategory, kType, "flash-drum"));
+  if (!Step(downloaded != nullptr, "download the model again")) return 1;
+  PrintModelTree(*downloaded, stdout);
+
+  const std::vector<std::string> differences = CompareModels(*model, *downloaded);
+  for (const std::string& difference : differences) std::printf("      %s\n", difference.c_str());
+  const bool same = Step(differences.empty(), "the downloaded record matches the uploaded one "
+                                              "(name, description, components, parameters, ports)");
+
+  Step(database.logout(), "log out");
+  database.close();
+  return same ? 0 : 1;
 }
 
 }  // namespace vtx
