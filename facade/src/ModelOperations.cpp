@@ -1,8 +1,10 @@
-// Model upload and download and the solver export of the facade. Each needs
-// an open facade.
+// Model upload, download and compatibility, and the solver export of the
+// facade. Each needs an open facade.
 #include <vtxdb/CVTXDatabase.h>
 
+#include "HostLogLine.h"
 #include "modeldb/DatabaseContext.h"
+#include "modeldb/ModelCompatibility.h"
 #include "modeldb/ModelDownload.h"
 #include "modeldb/ModelUpload.h"
 #include "modeldb/SolverExport.h"
@@ -36,6 +38,15 @@ void CVTXDatabase::exportSolver(CVTXModel* solver, const char* category, const c
     return;
   }
   VTX_120::exportSolver(*m_pContext, *solver, category, type, model, solverName);
+}
+
+bool CVTXDatabase::checkModelCompatibility(const char* category, const char* type, const char* model,
+                                           const CVTXModel* record) {
+  if (!openClient() || category == nullptr || type == nullptr || model == nullptr || record == nullptr) {
+    return false;
+  }
+  HostLogSink log(m_pLogger.in());
+  return VTX_120::checkModelCompatibility(*m_pContext, log, category, type, model, *record);
 }
 
 }  // namespace VTX_120

@@ -1,5 +1,6 @@
 // Reading model records back: the round trip of an uploaded model, stored
 // data whose counts disagree with what is there, and the stored solvers.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <vtxdb/CVTXDatabase.h>
 
 #include "FacadeServiceTest.h"
+#include "RecordingLogger.h"
 #include "RepositoryInspector.h"
 #include "SampleModel.h"
 
@@ -76,21 +78,21 @@ TEST_F(ModelDownload, GivesBackTheUploadedRecord) {
 
   ASSERT_EQ(downloaded->getNrParameters(), uploaded->getNrParameters());
   const auto got = parametersByName(*downloaded);
-  for (const vtxtest::ParameterSpec& spec : vtxtest::sampleParameters()) {
-    SCOPED_TRACE(spec.name);
-    ASSERT_EQ(got.count(spec.name), 1u);
-    const CVTXParameter& p = *got.at(spec.name);
-    EXPECT_EQ(p.getType(), spec.type);
-    EXPECT_EQ(p.getDescription(), "about " + spec.name);
+  for (const vtxtest::ParameterSample& sample : vtxtest::sampleParameters()) {
+    SCOPED_TRACE(sample.name);
+    ASSERT_EQ(got.count(sample.name), 1u);
+    const CVTXParameter& p = *got.at(sample.name);
+    EXPECT_EQ(p.getType(), sample.type);
+    EXPECT_EQ(p.getDescription(), "about " + sample.name);
     EXPECT_STREQ(p.getMode(), "input");
     EXPECT_STREQ(p.getDimensionality(), "0,0,0,1");
     EXPECT_STREQ(p.getDefaultValue(), "42");
     // Bounds are kept for the two numeric types only, options for
     // CAPE_OPTION only.
-    const bool numeric = spec.type == "CAPE_REAL" || spec.type == "CAPE_INT";
-    EXPECT_EQ(p.getLowerBound(), numeric ? spec.lower : "");
-    EXPECT_EQ(p.getUpperBound(), numeric ? spec.upper : "");
-    EXPECT_EQ(optionsOf(p), spec.type == "CAPE_OPTION" ? spec.options : Names{});
+    const bool numeric = sample.type == "CAPE_REAL" || sample.type == "CAPE_INT";
+    EXPECT_EQ(p.getLowerBound(), numeric ? sample.lower : "");
+    EXPECT_EQ(p.getUpperBound(), numeric ? sample.upper : "");
+    EXPECT_EQ(optionsOf(p), sample.type == "CAPE_OPTION" ? sample.options : Names{});
   }
 }
 
@@ -244,6 +246,70 @@ TEST_F(SolverExport, ExportFillsTheRecordPassedIn) {
   database_->exportSolver(nullptr, "Separators", "Flash", "flash-drum", "fluent");
   EXPECT_STREQ(untouched.getName(), "mine");
   EXPECT_EQ(untouched.getNrParameters(), 0);
+}
+
+// Compatibility of a record with what is stored, on the model and solvers
+// written by the SolverExport fixture.
+class ModelCompatibility : public SolverExport {};
+
+TEST_F(ModelCompatibility, TheFirstMissingObjectIsLoggedByItsKind) {
+  struct Case {
+    const char* label;
+    const char* model;
+    std::function<void(CVTXModel&)> change;
+    bool compatible;
+    const char* line;  // nullptr: nothing logged
+  };
+  const Case cases[] = {
+      {"the downloaded record is compatible", "flash-drum", [](CVTXModel&) {}, true, nullptr},
+      {"model missing", "no-such-model", [](CVTXModel&) {}, false, "Model does not exist in the database."},
+      {"parameter missing", "flash-drum", [](CVTXModel& m) { m.getParameters()[1].setName("pressure"); }, false,
+       "Model parameter does not exist in the database."},
+      {"port missing", "flash-drum", [](CVTXModel& m) { m.getPorts()[0].setName("bottoms"); }, false,
+       "Model port does not exist in the database."},
+      {"solver missing", "flash-drum", [](CVTXModel& m) { m.getSolvers()[1].setName("aspen"); }, false,
+       "Solver does not exist in the database."},
+      {"solver parameter missing", "flash-drum",
+       [](CVTXModel& m) { m.getSolvers()[0].getParameters()[0].setName("tolerance"); }, false,
+       "Solver parameter does not exist in the database."},
+      {"solver port missing", "flash-drum", [](CVTXModel& m) { m.getSolvers()[0].getPorts()[0].setName("outlet"); }, false,
+       "solver port does not exist in the database."},
+      {"a parameter is checked before a port", "flash-drum",
+       [](CVTXModel& m) {
+         m.getPorts()[0].setName("bottoms");
+         m.getParameters()[0].setName("pressure");
+       },
+       false, "Model parameter does not exist in the database."},
+      {"no solvers: never compatible, nothing logged", "flash-drum",
+       [](CVTXModel& m) { m.setSolvers(0, nullptr); }, false, nullptr},
+  };
+  vtxtest::ActiveLogger logger;
+  database_->setLoggingObject(logger.reference());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ModelRecord record(database_->downloadModel("Separators", "Flash", "flash-drum"));
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->getNrSolvers(), 2);
+    c.change(*record);
+    logger.servant().clear();
+    EXPECT_EQ(database_->checkModelCompatibility("Separators", "Flash", c.model, record.get()), c.compatible);
+    if (c.line) {
+      ASSERT_EQ(logger.servant().lines().size(), 1u);
+      EXPECT_EQ(logger.servant().lines()[0].type, QUELT::LOG_ALWAYS);
+      EXPECT_EQ(logger.servant().lines()[0].text, std::string("QUELTDBAPI 1.2.0 :\t") + c.line);
+    } else {
+      EXPECT_TRUE(logger.servant().lines().empty());
+    }
+  }
+}
+
+TEST_F(ModelCompatibility, BadArgumentsAreNotCompatible) {
+  ModelRecord record(database_->downloadModel("Separators", "Flash", "flash-drum"));
+  ASSERT_NE(record, nullptr);
+  EXPECT_FALSE(database_->checkModelCompatibility("Separators", "Flash", "flash-drum", nullptr));
+  EXPECT_FALSE(database_->checkModelCompatibility(nullptr, "Flash", "flash-drum", record.get()));
+  database_->close();
+  EXPECT_FALSE(database_->checkModelCompatibility("Separators", "Flash", "flash-drum", record.get()));
 }
 
 }  // namespace

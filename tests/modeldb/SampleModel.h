@@ -11,13 +11,13 @@
 
 namespace vtxtest {
 
-struct ParameterSpec {
+struct ParameterSample {
   std::string name, type, lower, upper;
   std::vector<std::string> options;
 };
 
-inline const std::vector<ParameterSpec>& sampleParameters() {
-  static const std::vector<ParameterSpec> specs = {
+inline const std::vector<ParameterSample>& sampleParameters() {
+  static const std::vector<ParameterSample> samples = {
       {"temperature", "CAPE_REAL", "250.5", "900", {}},
       {"stages", "CAPE_INT", "1", "40", {}},
       {"scheme", "CAPE_OPTION", "ignored-lower", "ignored-upper", {"upwind", "central", "mixed/case=2"}},
@@ -26,7 +26,7 @@ inline const std::vector<ParameterSpec>& sampleParameters() {
       {"no-bounds-real", "CAPE_REAL", "", "", {}},
       {"label", "TEXT", "x", "y", {}},
   };
-  return specs;
+  return samples;
 }
 
 struct ReleaseRecord {
@@ -43,22 +43,22 @@ inline ModelRecord sampleModel(const std::string& name = "flash-drum") {
   model->setComponent(1, "methanol");
   model->setComponent(2, "ethanol");
 
-  const auto& specs = sampleParameters();
-  CVTXParameter* parameters = CVTXParameter::newArray(static_cast<int>(specs.size()));
-  for (size_t i = 0; i < specs.size(); ++i) {
+  const auto& samples = sampleParameters();
+  CVTXParameter* parameters = CVTXParameter::newArray(static_cast<int>(samples.size()));
+  for (size_t i = 0; i < samples.size(); ++i) {
     CVTXParameter& p = parameters[i];
-    p.setName(specs[i].name.c_str());
-    p.setDescription(("about " + specs[i].name).c_str());
-    p.setType(specs[i].type.c_str());
+    p.setName(samples[i].name.c_str());
+    p.setDescription(("about " + samples[i].name).c_str());
+    p.setType(samples[i].type.c_str());
     p.setMode("input");
     p.setDimensionality("0,0,0,1");
     p.setDefaultValue("42");
-    p.setLowerBound(specs[i].lower.c_str());
-    p.setUpperBound(specs[i].upper.c_str());
-    p.setNrOptions(static_cast<int>(specs[i].options.size()));
-    for (size_t k = 0; k < specs[i].options.size(); ++k) p.setOption(static_cast<int>(k), specs[i].options[k].c_str());
+    p.setLowerBound(samples[i].lower.c_str());
+    p.setUpperBound(samples[i].upper.c_str());
+    p.setNrOptions(static_cast<int>(samples[i].options.size()));
+    for (size_t k = 0; k < samples[i].options.size(); ++k) p.setOption(static_cast<int>(k), samples[i].options[k].c_str());
   }
-  model->setParameters(static_cast<int>(specs.size()), parameters);
+  model->setParameters(static_cast<int>(samples.size()), parameters);
 
   CVTXPort* ports = CVTXPort::newArray(2);
   ports[0].setName("feed");

@@ -1,7 +1,8 @@
 // The scenario a host would run through the exported facade: find the
 // service from MODELDATABASE_HOME, attach a logger that prints its lines,
 // create the database, log in, store a model record, read it back, print it
-// as a tree, compare it with what was stored, log out.
+// as a tree, compare it with what was stored, check its compatibility, log
+// out.
 #include "DemoScenario.h"
 
 #include <cstdio>
@@ -118,6 +119,16 @@ int RunDemoScenario(const ServerLauncher& server) {
   for (const std::string& difference : differences) std::printf("      %s\n", difference.c_str());
   const bool same = Step(differences.empty(), "the downloaded record matches the uploaded one "
                                               "(name, description, components, parameters, ports)");
+
+  // Compatibility asks whether everything the record names is stored. The
+  // parameters and ports are; but a record that names no solver never counts
+  // as compatible, and the sample model has none yet.
+  const bool compatible = database.checkModelCompatibility(kCategory, kType, "flash-drum", downloaded.get());
+  Step(!compatible, std::string("check the downloaded record's compatibility: ") +
+                        (compatible ? "compatible" : "not compatible (the record names no solver)"));
+  downloaded->getPorts()[0].setName("bottoms");
+  Step(!database.checkModelCompatibility(kCategory, kType, "flash-drum", downloaded.get()),
+       "a record naming a port that is not stored (\"bottoms\") is not compatible either");
 
   Step(database.logout(), "log out");
   database.close();

@@ -101,6 +101,12 @@ class VTX_DB_API CVTXDatabase {
   // solver is not stored.
   void exportSolver(CVTXModel* solver, const char* category, const char* type, const char* model,
                     const char* solverName);
+  // True when the model folder and every parameter, port and solver folder
+  // the record names (with each solver's parameter and port folders) exist;
+  // false at the first missing one, which is logged. A record without
+  // solvers is never compatible.
+  bool checkModelCompatibility(const char* category, const char* type, const char* model,
+                               const CVTXModel* record);
 
   // --- User pool ---------------------------------------------------------------
   // Number of pool accounts (user names beginning with "cfduser"); counted
