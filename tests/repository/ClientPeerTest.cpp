@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "LocalFiles.h"
 #include "PeerConnection.h"
 #include "ScriptedPeer.h"
 #include "TempDir.h"
@@ -37,17 +38,8 @@ std::string folderAnswer(const std::string& name) {
                               "<file>false</file></ns2:ReadModelObjectElement>");
 }
 
-bool fileExists(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0;
-}
-
-std::string fileContent(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
+using vtxtest::fileContent;
+using vtxtest::fileExists;
 
 struct DownloadCase {
   const char* label;

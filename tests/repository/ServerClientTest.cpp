@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "LocalFiles.h"
 #include "ServerTestFixture.h"
 
 namespace {
@@ -22,21 +23,9 @@ namespace {
 using vtxtest::TempDir;
 using VTX_120::RepositoryObject;
 
-bool fileExists(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0;
-}
-
-std::string fileContent(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-void writeFile(const std::string& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
+using vtxtest::fileContent;
+using vtxtest::fileExists;
+using vtxtest::writeFile;
 
 class ClientServerTest : public vtxtest::ServerTest {
  protected:
