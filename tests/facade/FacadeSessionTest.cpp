@@ -11,7 +11,7 @@
 #include "EnvironmentVariable.h"
 #include "FacadeServiceTest.h"
 #include "RecordingLogger.h"
-#include "RepositoryInspector.h"
+#include "RepositorySideClient.h"
 #include "TempDir.h"
 
 namespace {
@@ -104,7 +104,7 @@ TEST_F(FacadeSession, CloseKeepsTheLoggedInFlagUntilLogout) {
 }
 
 TEST_F(FacadeSession, PoolLoginsNeedAPositivePoolArgument) {
-  vtxtest::RepositoryInspector inspector(server_->url());
+  vtxtest::RepositorySideClient inspector(server_->url());
   ASSERT_TRUE(inspector.loginAsAdministrator());
   ASSERT_FALSE(inspector.createUser("cfduser_000", "cfduser_000").empty());
   ASSERT_TRUE(inspector.logout());
@@ -129,7 +129,7 @@ TEST_F(FacadeSession, PoolLoginsNeedAPositivePoolArgument) {
 }
 
 TEST_F(FacadeSession, GetNrCFDUsersCountsNamesBeginningWithCfduser) {
-  vtxtest::RepositoryInspector inspector(server_->url());
+  vtxtest::RepositorySideClient inspector(server_->url());
   ASSERT_TRUE(inspector.loginAsAdministrator());
   for (const char* user : {"cfduser_000", "cfduser_001", "cfduserX", "alice", "xcfduser"}) {
     ASSERT_FALSE(inspector.createUser(user, "secret").empty()) << user;

@@ -12,7 +12,7 @@
 #include "EnvironmentVariable.h"
 #include "FacadeServiceTest.h"
 #include "RecordingLogger.h"
-#include "RepositoryInspector.h"
+#include "RepositorySideClient.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST_F(Catalogue, CreateQueltDbTakesTheAdministratorFromTheEnvironment) {
       {"defaults", std::nullopt, std::nullopt, 0, true},
       {"named explicitly, root there", std::string("root"), std::string("tern509"), 1, true},
   };
-  vtxtest::RepositoryInspector inspector(server_->url());
+  vtxtest::RepositorySideClient inspector(server_->url());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     EnvironmentVariable user("VTX_ADMIN_USER", c.user);
@@ -81,7 +81,7 @@ TEST_F(Catalogue, CategoriesAndTypes) {
   EXPECT_EQ(database->addType("PFR", "Missing"), 3);
   EXPECT_FALSE(database->checkType("PFR", "Missing"));
 
-  vtxtest::RepositoryInspector inspector(server_->url());
+  vtxtest::RepositorySideClient inspector(server_->url());
   EXPECT_TRUE(inspector.exists("/Repository/queltdb/Reactors/CSTR"));
 }
 

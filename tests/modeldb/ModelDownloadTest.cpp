@@ -11,7 +11,7 @@
 
 #include "FacadeServiceTest.h"
 #include "RecordingLogger.h"
-#include "RepositoryInspector.h"
+#include "RepositorySideClient.h"
 #include "SampleModel.h"
 
 namespace {
@@ -108,7 +108,7 @@ TEST_F(ModelDownload, AMissingModelGivesNull) {
 TEST_F(ModelDownload, StoredCountsNeverExceedWhatIsThere) {
   ASSERT_EQ(database_->addCategory("C"), 0);
   ASSERT_EQ(database_->addType("T", "C"), 0);
-  vtxtest::RepositoryInspector inspector(server_->url());
+  vtxtest::RepositorySideClient inspector(server_->url());
   const std::string model = inspector.writeFolder(
       "/Repository/queltdb/C/T", "partial",
       {text("m_szName", "partial"), text("m_szDescription", "stopped part-way"), text("m_iNrPorts", "3"),
@@ -145,7 +145,7 @@ TEST_F(ModelDownload, StoredCountsNeverExceedWhatIsThere) {
 
 TEST_F(ModelDownload, AStoredCountBelowTheFoldersLimitsTheRecord) {
   ASSERT_EQ(database_->addCategory("C"), 0);
-  vtxtest::RepositoryInspector inspector(server_->url());
+  vtxtest::RepositorySideClient inspector(server_->url());
   ASSERT_EQ(database_->addType("T", "C"), 0);
   const std::string model =
       inspector.writeFolder("/Repository/queltdb/C/T", "m", {text("m_szName", "m"), text("m_iNrPorts", "1")});
@@ -167,7 +167,7 @@ class SolverExport : public ModelDownload {
     ModelDownload::SetUp();
     model_ = vtxtest::sampleModel();
     ASSERT_EQ(database_->uploadModel("Separators", "Flash", model_.get()), 0);
-    vtxtest::RepositoryInspector inspector(server_->url());
+    vtxtest::RepositorySideClient inspector(server_->url());
     const std::string solvers = "/Repository/queltdb/Separators/Flash/flash-drum/Solvers";
     const std::string fluent = inspector.writeFolder(
         solvers, "fluent",

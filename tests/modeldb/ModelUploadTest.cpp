@@ -8,7 +8,7 @@
 #include <vtxdb/CVTXDatabase.h>
 
 #include "FacadeServiceTest.h"
-#include "RepositoryInspector.h"
+#include "RepositorySideClient.h"
 #include "SampleModel.h"
 
 namespace {
@@ -33,7 +33,7 @@ TEST_F(ModelUpload, CreatesCategoryTypeAndModelFolders) {
   EXPECT_TRUE(database_->checkCategory("Separators"));
   EXPECT_TRUE(database_->checkType("Flash", "Separators"));
 
-  vtxtest::RepositoryInspector inspector(server_->url());
+  vtxtest::RepositorySideClient inspector(server_->url());
   auto folder = inspector.find(kModelPath);
   ASSERT_NE(folder, nullptr);
   EXPECT_EQ(folder->getChildNames(), (Names{"Ports", "Parameters", "Solvers"}));
@@ -85,7 +85,7 @@ TEST_F(ModelUpload, ParameterPropertiesDependOnTheExactTypeText) {
       {"no-bounds-real", with({"m_szLowerBound", "m_szUpperBound"})},
       {"label", common},
   };
-  vtxtest::RepositoryInspector inspector(server_->url());
+  vtxtest::RepositorySideClient inspector(server_->url());
   auto parameters = inspector.find(kModelPath + "/Parameters");
   ASSERT_NE(parameters, nullptr);
   Names expectedChildren;
@@ -119,7 +119,7 @@ TEST_F(ModelUpload, ASecondUploadOfTheSameNameChangesNothing) {
   model->setPorts(1, CVTXPort::newArray(1));
   EXPECT_EQ(database_->uploadModel("Separators", "Flash", model.get()), 24);
 
-  vtxtest::RepositoryInspector inspector(server_->url());
+  vtxtest::RepositorySideClient inspector(server_->url());
   EXPECT_EQ(inspector.find(kModelPath)->getStringProperty("m_szDescription"), "Adiabatic flash, 2 phases");
   EXPECT_EQ(inspector.find(kModelPath + "/Ports")->getChildNames(), (Names{"feed", "vapour"}));
   // The same name in another type is another model.
@@ -132,7 +132,7 @@ TEST_F(ModelUpload, AnEmptyModelGetsEmptyFolders) {
   ASSERT_EQ(database_->addCategory("Misc"), 0);
   EXPECT_EQ(database_->uploadModel("Misc", "Any", model.get()), 0);
 
-  vtxtest::RepositoryInspector inspector(server_->url());
+  vtxtest::RepositorySideClient inspector(server_->url());
   const std::string path = "/Repository/queltdb/Misc/Any/bare";
   for (const char* folder : {"Ports", "Parameters", "Solvers"}) {
     SCOPED_TRACE(folder);
@@ -150,7 +150,7 @@ TEST_F(ModelUpload, FailureCodes) {
   EXPECT_EQ(database_->uploadModel("Separators", "Flash", nullptr), 4);
 
   // A category that the service cannot create ends the upload with 2.
-  vtxtest::RepositoryInspector inspector(server_->url());
+  vtxtest::RepositorySideClient inspector(server_->url());
   ASSERT_TRUE(inspector.loginAsAdministrator());
   ASSERT_TRUE(inspector.client().deleteObject("/Repository/queltdb"));
   EXPECT_EQ(database_->uploadModel("Separators", "Flash", model.get()), 2);

@@ -1,8 +1,8 @@
 // A connection of the tests' own to the stand-in server, beside the facade,
 // through the client layer: it looks at what the facade stored and writes
 // folders the facade would not write (damaged or foreign data).
-#ifndef VTX_TESTS_FACADE_REPOSITORYINSPECTOR_H
-#define VTX_TESTS_FACADE_REPOSITORYINSPECTOR_H
+#ifndef VTX_TESTS_FACADE_REPOSITORYSIDECLIENT_H
+#define VTX_TESTS_FACADE_REPOSITORYSIDECLIENT_H
 
 #include <map>
 #include <memory>
@@ -23,9 +23,9 @@ struct StoredProperty {
   bool list = false;
 };
 
-class RepositoryInspector {
+class RepositorySideClient {
  public:
-  explicit RepositoryInspector(const std::string& url) : endpoint_(url) {
+  explicit RepositorySideClient(const std::string& url) : endpoint_(url) {
     proxy_.soap_endpoint = endpoint_.c_str();
   }
 
