@@ -45,24 +45,22 @@ int RepositoryService::hasPermission(ns2__PermissionRequest* request, bool& resp
 }
 
 int RepositoryService::addPermission(ns2__PermissionRequest* request, bool& response) {
-  return guarded([&] {
-    if (!request) throw RequestRefused("addPermission needs a path, a permission and a member");
-    Transaction tx(db_, Transaction::Mode::Write);
-    requireAdministrator(requireCaller());
-    requireGrantable(request->permission);
-    ObjectStore objects(db_);
-    ObjectRecord target = requireObject(objects, request->path);
-    std::optional<Account> member = AccountStore(db_).byName(request->member);
-    if (!member) throw RequestRefused("no user \"" + request->member + "\"");
-    PermissionStore(db_).grant(target.id, member->objectId, request->permission);
-    tx.commit();
+  return changePermission("addPermission", request, [&](PermissionStore& store, const Grant& grant) {
+    store.grant(grant.objectId, grant.memberId, request->permission);
     response = true;
   });
 }
 
 int RepositoryService::removePermission(ns2__PermissionRequest* request, bool& response) {
+  return changePermission("removePermission", request, [&](PermissionStore& store, const Grant& grant) {
+    response = store.revoke(grant.objectId, grant.memberId, request->permission);
+  });
+}
+
+int RepositoryService::changePermission(const char* operation, ns2__PermissionRequest* request,
+                                        const std::function<void(PermissionStore&, const Grant&)>& change) {
   return guarded([&] {
-    if (!request) throw RequestRefused("removePermission needs a path, a permission and a member");
+    if (!request) throw RequestRefused(std::string(operation) + " needs a path, a permission and a member");
     Transaction tx(db_, Transaction::Mode::Write);
     requireAdministrator(requireCaller());
     requireGrantable(request->permission);
@@ -70,7 +68,8 @@ int RepositoryService::removePermission(ns2__PermissionRequest* request, bool& r
     ObjectRecord target = requireObject(objects, request->path);
     std::optional<Account> member = AccountStore(db_).byName(request->member);
     if (!member) throw RequestRefused("no user \"" + request->member + "\"");
-    response = PermissionStore(db_).revoke(target.id, member->objectId, request->permission);
+    PermissionStore store(db_);
+    change(store, Grant{target.id, member->objectId});
     tx.commit();
   });
 }

@@ -15,6 +15,8 @@
 #ifndef VTX_SERVER_REPOSITORYSERVICE_H
 #define VTX_SERVER_REPOSITORYSERVICE_H
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +26,7 @@
 #include "ContextHooks.h"
 #include "Database.h"
 #include "ObjectStore.h"
+#include "PermissionStore.h"
 #include "RequestAttachments.h"
 #include "ServiceEnvironment.h"
 #include "VTX_120OstrellBindingService.h"
@@ -135,6 +138,15 @@ class RepositoryService : public VTX_120::OstrellBindingService {
   int notSupported(const char* what);
   // Answers the object for a versioning question, refusing a missing path.
   int versioningQuestion(const std::string& path, bool& response);
+  // The object and the member a permission change is about.
+  struct Grant {
+    std::int64_t objectId;
+    std::int64_t memberId;
+  };
+  // Granting and revoking: administrator only, a grantable permission, an
+  // existing object and member; change runs inside the write transaction.
+  int changePermission(const char* operation, VTX_120::ns2__PermissionRequest* request,
+                       const std::function<void(PermissionStore&, const Grant&)>& change);
 
   ServiceEnvironment& env_;
   Database& db_;
