@@ -1,7 +1,14 @@
 // Limits, time-outs, concurrent clients and crash safety.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "ServerTestFixture.h"
@@ -162,6 +169,70 @@ TEST_F(ServerTest, AcknowledgedWritesSurviveSigkill) {
   ASSERT_EQ(SOAP_OK, after.download({"/Repository/blob"}, contents));
   ASSERT_EQ(1u, contents.size());
   EXPECT_EQ(std::string("\0\1\2 kept", 8), contents[0]);
+}
+
+// A connection that sends its request in pieces, so that a test can act
+// while the server is in the middle of reading it.
+class SlowSender {
+ public:
+  explicit SlowSender(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = fd_ >= 0 && connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~SlowSender() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool connected() const { return connected_; }
+  bool send(const std::string& bytes) {
+    return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+  }
+  // Everything the server sends until it closes (or 10 s pass).
+  std::string answer() {
+    std::string all;
+    char buf[4096];
+    pollfd p{fd_, POLLIN, 0};
+    while (poll(&p, 1, 10000) > 0) {
+      ssize_t n = recv(fd_, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      all.append(buf, static_cast<std::size_t>(n));
+    }
+    return all;
+  }
+
+ private:
+  int fd_;
+  bool connected_ = false;
+};
+
+TEST_F(ServerTest, RequestInFlightIsServedAfterSigterm) {
+  loginAdmin();
+  const std::string request = httpPost(
+      kPath, soapEnvelope("<ns2:CreateModelObjectElement><name>inflight</name><parent>/Repository</parent>"
+                          "<path/><typeName>Folder</typeName><folder>false</folder><file>false</file>"
+                          "</ns2:CreateModelObjectElement>"));
+  const std::size_t half = request.size() / 2;
+  SlowSender sender(server().port());
+  ASSERT_TRUE(sender.connected());
+  ASSERT_TRUE(sender.send(request.substr(0, half)));
+  // Let a worker take the connection and start reading, then ask the server
+  // to stop while the request is only half there.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  server().terminate();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(sender.send(request.substr(half)));
+  const std::string answer = sender.answer();
+  EXPECT_NE(std::string::npos, answer.find("HTTP/1.1 200")) << answer.substr(0, 300);
+  EXPECT_NE(std::string::npos, answer.find("/Repository/inflight")) << answer.substr(0, 300);
+  EXPECT_EQ(0, server().stop());
+
+  // What was answered is kept.
+  ASSERT_TRUE(server().start()) << server().error();
+  RepositoryTestClient after(server().url());
+  ASSERT_EQ(SOAP_OK, after.login(kAdmin, kAdminPassword)) << after.fault();
+  EXPECT_TRUE(after.exists("/Repository/inflight"));
 }
 
 }  // namespace

@@ -98,6 +98,10 @@ bool ServerLauncher::start() {
   return true;
 }
 
+void ServerLauncher::terminate() {
+  if (pid_ > 0) ::kill(pid_, SIGTERM);
+}
+
 int ServerLauncher::stop() {
   if (pid_ <= 0) return -1;
   ::kill(pid_, SIGTERM);

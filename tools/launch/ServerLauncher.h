@@ -36,6 +36,9 @@ class ServerLauncher {
   int stop();
   // SIGKILL at once, then reap.
   void kill();
+  // SIGTERM without waiting: the server finishes what it has accepted while
+  // the caller goes on; stop() then waits for the exit.
+  void terminate();
 
   bool running() const { return pid_ > 0; }
   // "http://127.0.0.1:PORT/vtx/services/OstrellBinding"
