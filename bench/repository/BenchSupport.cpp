@@ -1,7 +1,5 @@
 #include "BenchSupport.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -13,47 +11,11 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "LoopbackSocket.h"
+
 namespace vtxbench {
 
 namespace {
-
-int loopbackListener(int* port) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  int one = 1;
-  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 64) != 0)
-    throw std::runtime_error("cannot listen on loopback");
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  *port = ntohs(addr.sin_port);
-  return fd;
-}
-
-int connectLoopback(int port) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-bool sendAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
 
 long statusField(const char* name) {
   std::ifstream in("/proc/self/status");
@@ -66,8 +28,7 @@ long statusField(const char* name) {
 
 }  // namespace
 
-BenchServer::BenchServer()
-    : server_(VTX_REPOSITORY_SERVER_BINARY, {"--password-ops", "1", "--password-mem-kib", "8"}) {
+BenchServer::BenchServer() : server_(vtxtest::cheapPasswordArgs()) {
   signal(SIGPIPE, SIG_IGN);
   if (!server_.start()) throw std::runtime_error("server did not start: " + server_.error());
   endpoint_ = server_.url();
@@ -84,7 +45,7 @@ TrivialResponder::TrivialResponder(std::string response) : response_(std::move(r
   if (response_.empty())
     response_ = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 2\r\n"
                 "Connection: close\r\n\r\nok";
-  listener_ = loopbackListener(&port_);
+  listener_ = vtx::listenOnLoopback(&port_);
   thread_ = std::thread([this] {
     char buffer[4096];
     while (!__atomic_load_n(&stopping_, __ATOMIC_ACQUIRE)) {
@@ -103,7 +64,7 @@ TrivialResponder::TrivialResponder(std::string response) : response_(std::move(r
         const size_t length = at == std::string::npos ? 0 : std::strtoul(request.c_str() + at + 16, nullptr, 10);
         if (request.size() >= end + 4 + length) break;
       }
-      sendAll(fd, response_.data(), response_.size());
+      vtx::sendAll(fd, response_);
       close(fd);
     }
   });
@@ -116,12 +77,12 @@ TrivialResponder::~TrivialResponder() {
 }
 
 bool postOnce(int port, const std::string& body) {
-  int fd = connectLoopback(port);
+  int fd = vtx::connectToLoopback(port);
   if (fd < 0) return false;
   const std::string request = "POST /vtx/services/OstrellBinding HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                               "Content-Type: text/xml; charset=utf-8\r\nContent-Length: " +
                               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-  bool ok = sendAll(fd, request.data(), request.size());
+  bool ok = vtx::sendAll(fd, request);
   char buffer[1024];
   std::string response;
   for (ssize_t n; ok && (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
@@ -132,7 +93,7 @@ bool postOnce(int port, const std::string& body) {
 
 double rawLoopbackSeconds(size_t bytes) {
   int port = 0;
-  int listener = loopbackListener(&port);
+  int listener = vtx::listenOnLoopback(&port);
   std::thread reader([listener] {
     int fd = accept(listener, nullptr, nullptr);
     std::vector<char> buffer(1 << 20);
@@ -142,8 +103,8 @@ double rawLoopbackSeconds(size_t bytes) {
   });
   std::vector<char> data(bytes, 'x');
   const auto start = std::chrono::steady_clock::now();
-  int fd = connectLoopback(port);
-  sendAll(fd, data.data(), data.size());
+  int fd = vtx::connectToLoopback(port);
+  vtx::sendAll(fd, data.data(), data.size());
   shutdown(fd, SHUT_WR);
   reader.join();
   const double elapsed = seconds(std::chrono::steady_clock::now() - start);

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "ServerLauncher.h"
+#include "ServerProcess.h"
 #include "repository/RepositoryClient.h"
 #include "repository/RepositorySession.h"
 
@@ -26,7 +26,7 @@ class BenchServer {
   VTX_120::OstrellBinding& proxy() { return proxy_; }
 
  private:
-  vtx::ServerLauncher server_;
+  vtxtest::ServerProcess server_;
   std::string endpoint_;
   VTX_120::OstrellBinding proxy_;
   std::unique_ptr<VTX_120::RepositorySession> session_;

@@ -83,7 +83,7 @@ void loginCost() {
 int main() {
   loginCost();
 
-  vtxtest::ServerProcess server({"--password-ops", "1", "--password-mem-kib", "8"});
+  vtxtest::ServerProcess server(vtxtest::cheapPasswordArgs());
   if (!server.start()) {
     std::fprintf(stderr, "server did not start: %s\n", server.error().c_str());
     return 1;

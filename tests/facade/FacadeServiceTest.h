@@ -26,9 +26,7 @@ inline constexpr char kWorkspace[] = "Default";
 class FacadeServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Cheap password hashing: the tests log in often.
-    server_ = std::make_unique<ServerProcess>(
-        std::vector<std::string>{"--password-ops", "1", "--password-mem-kib", "8"});
+    server_ = std::make_unique<ServerProcess>(cheapPasswordArgs());
     ASSERT_TRUE(server_->start()) << server_->error();
   }
 

@@ -1,7 +1,5 @@
 #include "ScriptedPeer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,7 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <stdexcept>
+
+#include "LoopbackSocket.h"
 
 namespace vtxtest {
 
@@ -22,34 +21,6 @@ constexpr char kEnvelopeOpen[] =
     "xmlns:ns2=\"http://ostrell.example.com/core/ws/types\" "
     "xmlns:ns1=\"http://ostrell.example.com/ostrell/\"><SOAP-ENV:Body>";
 constexpr char kEnvelopeClose[] = "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
-
-int loopbackListener(int* port) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) throw std::runtime_error("socket failed");
-  int one = 1;
-  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 16) != 0) {
-    close(fd);
-    throw std::runtime_error("bind/listen failed");
-  }
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  *port = ntohs(addr.sin_port);
-  return fd;
-}
-
-void sendAll(int fd, const std::string& bytes) {
-  size_t at = 0;
-  while (at < bytes.size()) {
-    ssize_t n = send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
-    if (n <= 0) return;  // the client went away; nothing to do about it
-    at += static_cast<size_t>(n);
-  }
-}
 
 std::string lowerCase(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -116,7 +87,7 @@ std::vector<std::string> PeerRequest::fields(const std::string& tag) const {
 }
 
 ScriptedPeer::ScriptedPeer(Handler handler) : handler_(std::move(handler)) {
-  listener_ = loopbackListener(&port_);
+  listener_ = vtx::listenOnLoopback(&port_);
   thread_ = std::thread([this] { serve(); });
 }
 
@@ -181,7 +152,8 @@ void ScriptedPeer::answer(int connection) {
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.push_back(request);
   }
-  sendAll(connection, handler_(request));
+  // A client that went away early gets nothing more.
+  vtx::sendAll(connection, handler_(request));
 }
 
 std::string ScriptedPeer::http(int status, const std::string& contentType,
@@ -216,7 +188,7 @@ std::string ScriptedPeer::dimeOk(const std::string& bodyContent,
 
 int closedLoopbackPort() {
   int port = 0;
-  int fd = loopbackListener(&port);
+  int fd = vtx::listenOnLoopback(&port);
   close(fd);
   return port;
 }

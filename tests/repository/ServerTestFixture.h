@@ -20,8 +20,7 @@ inline constexpr char kWorkspace[] = "Default";
 class ServerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    // Cheap password hashing: the tests log in often.
-    server_ = new ServerProcess({"--password-ops", "1", "--password-mem-kib", "8"});
+    server_ = new ServerProcess(cheapPasswordArgs());
     if (!server_->start()) {
       startError_ = server_->error();
       delete server_;

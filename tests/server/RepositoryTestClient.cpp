@@ -1,6 +1,5 @@
 #include "RepositoryTestClient.h"
 
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -8,6 +7,8 @@
 #include <chrono>
 #include <cstring>
 #include <sstream>
+
+#include "LoopbackSocket.h"
 
 namespace vtxtest {
 
@@ -223,22 +224,10 @@ std::vector<std::string> describe(const std::vector<TestProperty>& properties) {
 }
 
 std::string rawExchange(int port, const std::string& bytes, int timeoutMs) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return "<socket failed>";
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
-    return "<connect failed>";
-  }
-  std::size_t sent = 0;
-  while (sent < bytes.size()) {
-    ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) break;  // the server may refuse before reading everything
-    sent += static_cast<std::size_t>(n);
-  }
+  int fd = vtx::connectToLoopback(port);
+  if (fd < 0) return "<connect failed>";
+  // The server may refuse before reading everything; its answer still counts.
+  vtx::sendAll(fd, bytes);
   std::string answer;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   char buf[65536];

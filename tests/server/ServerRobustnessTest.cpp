@@ -1,8 +1,6 @@
 // Limits, time-outs, concurrent clients and crash safety.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,6 +9,7 @@
 #include <chrono>
 #include <thread>
 
+#include "LoopbackSocket.h"
 #include "ServerTestFixture.h"
 
 namespace vtxtest {
@@ -175,20 +174,12 @@ TEST_F(ServerTest, AcknowledgedWritesSurviveSigkill) {
 // while the server is in the middle of reading it.
 class SlowSender {
  public:
-  explicit SlowSender(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = fd_ >= 0 && connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  }
+  explicit SlowSender(int port) : fd_(vtx::connectToLoopback(port)) {}
   ~SlowSender() {
     if (fd_ >= 0) close(fd_);
   }
-  bool connected() const { return connected_; }
-  bool send(const std::string& bytes) {
-    return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-  }
+  bool connected() const { return fd_ >= 0; }
+  bool send(const std::string& bytes) { return vtx::sendAll(fd_, bytes); }
   // Everything the server sends until it closes (or 10 s pass).
   std::string answer() {
     std::string all;
@@ -204,7 +195,6 @@ class SlowSender {
 
  private:
   int fd_;
-  bool connected_ = false;
 };
 
 TEST_F(ServerTest, RequestInFlightIsServedAfterSigterm) {

@@ -21,9 +21,8 @@ inline const char kAdmin[] = "root";
 inline const char kAdminPassword[] = "tern509";
 
 inline std::vector<std::string> fastServerArgs(std::vector<std::string> extra = {}) {
-  std::vector<std::string> args = {"--password-ops", "1",          "--password-mem-kib", "8",
-                                   "--admin-user",   kAdmin,       "--admin-password",   kAdminPassword,
-                                   "--workers",      "4"};
+  std::vector<std::string> args = cheapPasswordArgs(
+      {"--admin-user", kAdmin, "--admin-password", kAdminPassword, "--workers", "4"});
   args.insert(args.end(), extra.begin(), extra.end());
   return args;
 }

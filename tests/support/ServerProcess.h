@@ -14,6 +14,14 @@ namespace vtxtest {
 
 using vtx::TempDir;
 
+// Flags that make password hashing nearly free, for tests and benchmarks
+// that log in often; one test of the default work factor does without.
+inline std::vector<std::string> cheapPasswordArgs(std::vector<std::string> extra = {}) {
+  std::vector<std::string> args = {"--password-ops", "1", "--password-mem-kib", "8"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return args;
+}
+
 class ServerProcess : public vtx::ServerLauncher {
  public:
   explicit ServerProcess(std::vector<std::string> extra_args = {})
