@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "modeldb/AdministratorLogin.h"
+#include "admin/AdministratorLogin.h"
 #include "repository/RepositoryClient.h"
 #include "repository/RepositoryObject.h"
 

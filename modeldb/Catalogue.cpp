@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "modeldb/AdministratorLogin.h"
+#include <vtxdb/VTXResultCodes.h>
+
 #include "modeldb/DatabaseContext.h"
 #include "modeldb/DatabaseLayout.h"
-#include "modeldb/NewFolder.h"
 #include "repository/RepositoryClient.h"
 #include "repository/RepositoryObject.h"
 
@@ -20,11 +20,10 @@ bool Catalogue::exists(const std::string& path) const {
 
 bool Catalogue::isInstantiated() const { return exists(context_.root); }
 
-int Catalogue::createDatabase(RepositorySession& session, bool& loggedIn) {
-  if (!loginAsAdministrator(session, loggedIn)) return kDatabaseCreatedOrLoginFailed;
-  if (exists(context_.root)) return kDatabaseNotCreated;
+int Catalogue::createRoot() {
+  if (exists(context_.root)) return result::kDatabaseRootNotCreated;
   const std::string created = context_.client->createFolder(layout::kRepositoryRoot, layout::kDatabaseRootName);
-  return created.empty() ? kDatabaseNotCreated : kDatabaseCreatedOrLoginFailed;
+  return created.empty() ? result::kDatabaseRootNotCreated : result::kDatabaseCreatedOrLoginFailed;
 }
 
 bool Catalogue::checkCategory(const std::string& category) const {
@@ -32,7 +31,7 @@ bool Catalogue::checkCategory(const std::string& category) const {
 }
 
 int Catalogue::addCategory(const std::string& category) {
-  return context_.client->createFolder(context_.root, category).empty() ? kCategoryNotCreated : kCreated;
+  return context_.client->createFolder(context_.root, category).empty() ? result::kCategoryNotCreated : result::kDone;
 }
 
 bool Catalogue::checkType(const std::string& type, const std::string& category) const {
@@ -43,8 +42,9 @@ bool Catalogue::checkType(const std::string& type, const std::string& category) 
 
 int Catalogue::addType(const std::string& type, const std::string& category) {
   const std::string parent = layout::categoryPath(context_.root, category);
-  if (layout::child(parent, type).size() > layout::kMaxCatalogPath) return kTypeNotCreated;
-  return createEmptyFolder(context_.proxy, parent, type).empty() ? kTypeNotCreated : kCreated;
+  if (layout::child(parent, type).size() > layout::kMaxCatalogPath) return result::kTypeNotCreated;
+  return context_.client->createFolderWithoutLookup(parent, type).empty() ? result::kTypeNotCreated
+                                                                           : result::kDone;
 }
 
 bool Catalogue::deleteItem(const std::string& path, LogSink& log) {

@@ -14,7 +14,6 @@ namespace layout {
 inline constexpr const char kRepositoryRoot[] = "/Repository";
 inline constexpr const char kDatabaseRootName[] = "queltdb";
 inline constexpr const char kDatabaseRoot[] = "/Repository/queltdb";
-inline constexpr const char kFolderType[] = "Folder";
 inline constexpr const char kParametersFolder[] = "Parameters";
 inline constexpr const char kPortsFolder[] = "Ports";
 inline constexpr const char kSolversFolder[] = "Solvers";

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include <vtxdb/VTXObjects.h>
+#include <vtxdb/VTXResultCodes.h>
 
 #include "modeldb/Catalogue.h"
 #include "modeldb/DatabaseContext.h"
 #include "modeldb/DatabaseLayout.h"
-#include "modeldb/NewFolder.h"
 #include "modeldb/PropertyNames.h"
 #include "repository/RepositoryClient.h"
 #include "repository/RepositoryObject.h"
@@ -32,7 +32,7 @@ std::vector<std::string> optionsOf(const CVTXParameter& parameter) {
 }
 
 std::string writeModelFolder(DatabaseContext& context, const std::string& typePath, const CVTXModel& model) {
-  auto folder = newFolder(context.proxy, typePath, model.getName());
+  auto folder = context.client->newFolder(typePath, model.getName());
   for (const char* name : {prop::kName, prop::kDescription, prop::kNrPorts, prop::kNrParameters,
                            prop::kNrComponents, prop::kNrSolvers, prop::kComponents}) {
     folder->declareUserProperty(name);
@@ -48,7 +48,7 @@ std::string writeModelFolder(DatabaseContext& context, const std::string& typePa
 }
 
 std::string writePort(DatabaseContext& context, const std::string& parent, const CVTXPort& port) {
-  auto folder = newFolder(context.proxy, parent, port.getName());
+  auto folder = context.client->newFolder(parent, port.getName());
   for (const char* name : {prop::kName, prop::kDescription, prop::kType, prop::kDirection}) {
     folder->declareUserProperty(name);
   }
@@ -61,7 +61,7 @@ std::string writePort(DatabaseContext& context, const std::string& parent, const
 
 std::string writeParameter(DatabaseContext& context, const std::string& parent, const CVTXParameter& parameter) {
   const int optionCount = parameter.getNrOptions();
-  auto folder = newFolder(context.proxy, parent, parameter.getName());
+  auto folder = context.client->newFolder(parent, parameter.getName());
   for (const char* name : {prop::kName, prop::kDescription, prop::kType, prop::kMode, prop::kDimensionality,
                            prop::kDefaultValue}) {
     folder->declareUserProperty(name);
@@ -96,50 +96,50 @@ std::string writeParameter(DatabaseContext& context, const std::string& parent, 
 int uploadModel(DatabaseContext& context, const std::string& category, const std::string& type,
                 const CVTXModel& model) {
   const std::string modelPath = layout::modelPath(context.root, category, type, model.getName());
-  if (std::unique_ptr<RepositoryObject>(context.client->findObject(modelPath))) return upload::kModelExists;
+  if (std::unique_ptr<RepositoryObject>(context.client->findObject(modelPath))) return result::kModelExists;
 
   Catalogue catalogue(context);
   if (!catalogue.checkCategory(category)) {
     const int code = catalogue.addCategory(category);
-    if (code != Catalogue::kCreated) return code;
+    if (code != result::kDone) return code;
   }
   // A type folder that could not be made shows as a failure of the model
   // folder below it.
   if (!catalogue.checkType(type, category)) catalogue.addType(type, category);
 
   const std::string created = writeModelFolder(context, layout::typePath(context.root, category, type), model);
-  if (created.empty()) return upload::kModelNotCreated;
+  if (created.empty()) return result::kModelNotCreated;
 
   addModelPorts(context, category, type, model);
   addModelParameters(context, category, type, model);
-  createEmptyFolder(context.proxy, created, layout::kSolversFolder);
-  return upload::kDone;
+  context.client->createFolderWithoutLookup(created, layout::kSolversFolder);
+  return result::kDone;
 }
 
 int addModelPorts(DatabaseContext& context, const std::string& category, const std::string& type,
                   const CVTXModel& model) {
   const std::string modelPath = layout::modelPath(context.root, category, type, model.getName());
-  const std::string portsPath = createEmptyFolder(context.proxy, modelPath, layout::kPortsFolder);
-  if (portsPath.empty()) return upload::kPortsFolderNotCreated;
+  const std::string portsPath = context.client->createFolderWithoutLookup(modelPath, layout::kPortsFolder);
+  if (portsPath.empty()) return result::kPortsFolderNotCreated;
   const int count = model.getNrPorts();
   const CVTXPort* ports = model.getPorts();
   for (int i = 0; ports != nullptr && i < count; ++i) {
-    if (writePort(context, portsPath, ports[i]).empty()) return upload::kPortNotCreated;
+    if (writePort(context, portsPath, ports[i]).empty()) return result::kPortNotCreated;
   }
-  return upload::kDone;
+  return result::kDone;
 }
 
 int addModelParameters(DatabaseContext& context, const std::string& category, const std::string& type,
                        const CVTXModel& model) {
   const std::string modelPath = layout::modelPath(context.root, category, type, model.getName());
-  const std::string parametersPath = createEmptyFolder(context.proxy, modelPath, layout::kParametersFolder);
-  if (parametersPath.empty()) return upload::kParametersFolderNotCreated;
+  const std::string parametersPath = context.client->createFolderWithoutLookup(modelPath, layout::kParametersFolder);
+  if (parametersPath.empty()) return result::kParametersFolderNotCreated;
   const int count = model.getNrParameters();
   const CVTXParameter* parameters = model.getParameters();
   for (int i = 0; parameters != nullptr && i < count; ++i) {
-    if (writeParameter(context, parametersPath, parameters[i]).empty()) return upload::kParameterNotCreated;
+    if (writeParameter(context, parametersPath, parameters[i]).empty()) return result::kParameterNotCreated;
   }
-  return upload::kDone;
+  return result::kDone;
 }
 
 }  // namespace VTX_120

@@ -16,23 +16,14 @@ namespace VTX_120 {
 
 struct DatabaseContext;
 
-namespace upload {
-inline constexpr int kDone = 0;
-inline constexpr int kCategoryNotCreated = 2;
-inline constexpr int kModelNotCreated = 4;
-inline constexpr int kPortsFolderNotCreated = 5;
-inline constexpr int kPortNotCreated = 6;
-inline constexpr int kParametersFolderNotCreated = 7;
-inline constexpr int kParameterNotCreated = 8;
-inline constexpr int kModelExists = 24;
-}  // namespace upload
-
-// 0, 2, 4 or 24 (see upload::); failures below the model folder do not
-// change the result.
+// kDone, kCategoryNotCreated, kModelNotCreated or kModelExists (codes of
+// <vtxdb/VTXResultCodes.h>); failures below the model folder do not change
+// the result.
 int uploadModel(DatabaseContext& context, const std::string& category, const std::string& type,
                 const CVTXModel& model);
 
-// The two writers below the model folder: 0, or 5/6 and 7/8.
+// The two writers below the model folder: kDone, or the code of the
+// folder or of the first port / parameter that was not created.
 int addModelPorts(DatabaseContext& context, const std::string& category, const std::string& type,
                   const CVTXModel& model);
 int addModelParameters(DatabaseContext& context, const std::string& category, const std::string& type,

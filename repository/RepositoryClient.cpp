@@ -121,15 +121,25 @@ RepositoryObject** RepositoryClient::findObjects(const char* query, int* count) 
   return result;
 }
 
+std::unique_ptr<RepositoryObject> RepositoryClient::newFolder(const std::string& parentPath,
+                                                              const std::string& name) {
+  auto folder = std::make_unique<RepositoryObject>(proxy_);
+  folder->setName(name);
+  folder->setParent(parentPath);
+  folder->setTypeName(kFolderTypeName);
+  return folder;
+}
+
 std::string RepositoryClient::createFolder(const std::string& parentPath, const std::string& name) {
   if (name.empty()) return std::string();
   // The parent is looked up only to refuse creating below nothing.
   if (!std::unique_ptr<RepositoryObject>(findObject(parentPath))) return std::string();
-  RepositoryObject folder(proxy_);
-  folder.setName(name);
-  folder.setParent(parentPath);
-  folder.setTypeName("Folder");
-  return folder.create();
+  return createFolderWithoutLookup(parentPath, name);
+}
+
+std::string RepositoryClient::createFolderWithoutLookup(const std::string& parentPath,
+                                                        const std::string& name) {
+  return newFolder(parentPath, name)->create();
 }
 
 bool RepositoryClient::deleteObject(const std::string& path) {

@@ -12,10 +12,11 @@
 #ifndef VTX_REPOSITORY_REPOSITORYCLIENT_H
 #define VTX_REPOSITORY_REPOSITORYCLIENT_H
 
+#include <memory>
 #include <string>
 
 #include "repository/RepositoryObject.h"
-#include "repository/service/OstrellBinding.h"
+#include "repository/service/OstrellBindingFwd.h"
 
 namespace VTX_120 {
 
@@ -51,10 +52,20 @@ class RepositoryClient {
   // of *count new wrappers; NULL on failure (*count is then left alone).
   // The caller deletes each wrapper, then the array with delete[].
   RepositoryObject** findObjects(const char* query, int* count);
+  // --- folders ----------------------------------------------------------
+  // Every folder of the repository is made by one of these three.
+
+  // A new object of the folder type named name below parentPath, to be given
+  // properties and then create()d. Owned by the caller.
+  std::unique_ptr<RepositoryObject> newFolder(const std::string& parentPath, const std::string& name);
   // Creates the folder name below parentPath and answers its path; empty
   // when the parent does not exist or nothing was created. Whether a folder
   // of that name exists already is the service's business.
   std::string createFolder(const std::string& parentPath, const std::string& name);
+  // The same without looking the parent up first, for a parent that the
+  // caller has just created (its path is the answer of that creation): one
+  // request instead of two.
+  std::string createFolderWithoutLookup(const std::string& parentPath, const std::string& name);
   // The service's answer; false on failure.
   bool deleteObject(const std::string& path);
 

@@ -103,13 +103,8 @@ std::string RepositoryClient::uploadFileData(const std::string& repositoryPath, 
   std::string parent;
   for (size_t i = 0; i + 1 < components.size(); ++i) {
     const std::string candidate = parent + "/" + components[i];
-    if (!std::unique_ptr<RepositoryObject>(findObject(candidate))) {
-      RepositoryObject folder(proxy_);
-      folder.setName(components[i]);
-      folder.setParent(parent);
-      folder.setTypeName("Folder");
-      folder.create();
-    }
+    if (!std::unique_ptr<RepositoryObject>(findObject(candidate)))
+      createFolderWithoutLookup(parent, components[i]);
     parent = candidate;
   }
 

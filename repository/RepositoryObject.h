@@ -19,9 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "repository/service/OstrellBinding.h"
+#include "repository/service/OstrellBindingFwd.h"
 
 namespace VTX_120 {
+
+// The type name of folders; every other object is a file.
+inline constexpr const char kFolderTypeName[] = "Folder";
 
 class RepositoryObject {
  public:
@@ -39,6 +42,7 @@ class RepositoryObject {
   std::string getParent() const;
   std::string getPath() const;
   std::string getTypeName() const;
+  bool isFolder() const { return getTypeName() == kFolderTypeName; }
   void setName(const std::string& name);
   void setParent(const std::string& parent);
   void setPath(const std::string& path);

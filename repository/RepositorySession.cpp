@@ -40,9 +40,16 @@ bool sendPermissionRequest(OstrellBinding* proxy, PermissionCall call, const cha
   return answer;
 }
 
+// Pool accounts are tried from a random start so that hosts starting
+// together spread over the pool; the service's answer decides.
+long randomPoolStart(long count) {
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  return std::rand() % count;
+}
+
 }  // namespace
 
-RepositorySession::RepositorySession(OstrellBinding* proxy) : proxy_(proxy) {}
+RepositorySession::RepositorySession(OstrellBinding* proxy) : poolStart_(randomPoolStart), proxy_(proxy) {}
 
 RepositorySession::~RepositorySession() { proxy_ = nullptr; }
 
@@ -82,10 +89,7 @@ std::string RepositorySession::findFreePoolAccount(const std::string& workspace,
                                                    int last) {
   const long count = static_cast<long>(last) - first + 1;
   if (count < 1) return std::string();
-  // Pool accounts are tried from a random start so that hosts starting
-  // together spread over the pool; the service's answer decides.
-  std::srand(static_cast<unsigned>(std::time(nullptr)));
-  const long start = std::rand() % count;
+  const long start = poolStart_(count);
   for (long i = 0; i < count; ++i) {
     const std::string candidate = poolAccountName((start + i) % count);
     const std::string sessionId = currentSessionId();

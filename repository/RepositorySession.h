@@ -12,10 +12,11 @@
 #ifndef VTX_REPOSITORY_REPOSITORYSESSION_H
 #define VTX_REPOSITORY_REPOSITORYSESSION_H
 
+#include <functional>
 #include <optional>
 #include <string>
 
-#include "repository/service/OstrellBinding.h"
+#include "repository/service/OstrellBindingFwd.h"
 
 namespace VTX_120 {
 
@@ -48,6 +49,13 @@ class RepositorySession {
   bool addPermission(const char* path, const char* permission, const char* member);
   bool removePermission(const char* path, const char* permission, const char* member);
 
+  // Where the pool search starts: a number in [0, count). By default the
+  // process-wide random generator, reseeded from the clock at each pool login;
+  // tests fix it so that what a run covers does not depend on the second it
+  // starts in.
+  using PoolStart = std::function<long(long count)>;
+  void setPoolStart(PoolStart start) { poolStart_ = std::move(start); }
+
   // Account and workspace of the last confirmed login; empty before.
   const std::string& userName() const { return userName_; }
   const std::string& workspace() const { return workspace_; }
@@ -64,6 +72,7 @@ class RepositorySession {
 
   std::string userName_;
   std::string workspace_;
+  PoolStart poolStart_;
   OstrellBinding* proxy_;
 };
 

@@ -31,11 +31,8 @@ long statusField(const char* name) {
 BenchServer::BenchServer() : server_(vtxtest::cheapPasswordArgs()) {
   signal(SIGPIPE, SIG_IGN);
   if (!server_.start()) throw std::runtime_error("server did not start: " + server_.error());
-  endpoint_ = server_.url();
-  proxy_.soap_endpoint = endpoint_.c_str();
-  session_ = std::make_unique<VTX_120::RepositorySession>(&proxy_);
-  client_ = std::make_unique<VTX_120::RepositoryClient>(&proxy_);
-  if (!session_->login("root", "tern509", "Default", 0, 0, true))
+  connection_ = std::make_unique<VTX_120::RepositoryConnection>(server_.url());
+  if (!connection_->session().login("root", "tern509", "Default", 0, 0, true))
     throw std::runtime_error("administrator login failed");
 }
 

@@ -13,24 +13,22 @@
 
 #include "ServerProcess.h"
 #include "repository/RepositoryClient.h"
+#include "repository/RepositoryConnection.h"
 #include "repository/RepositorySession.h"
+#include "repository/service/ServicePath.h"
 
 namespace vtxbench {
 
-// A started server and a proxy, session and client logged in as administrator.
+// A started server and a connection logged in as administrator.
 class BenchServer {
  public:
   BenchServer();
   ~BenchServer();
-  VTX_120::RepositoryClient& client() { return *client_; }
-  VTX_120::OstrellBinding& proxy() { return proxy_; }
+  VTX_120::RepositoryClient& client() { return connection_->client(); }
 
  private:
   vtxtest::ServerProcess server_;
-  std::string endpoint_;
-  VTX_120::OstrellBinding proxy_;
-  std::unique_ptr<VTX_120::RepositorySession> session_;
-  std::unique_ptr<VTX_120::RepositoryClient> client_;
+  std::unique_ptr<VTX_120::RepositoryConnection> connection_;
 };
 
 // Answers every HTTP request on a new loopback connection with one canned

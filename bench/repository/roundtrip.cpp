@@ -48,11 +48,8 @@ int main(int argc, char** argv) {
   vtxbench::TrivialResponder canned("HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\n"
                                     "Content-Length: " + std::to_string(xml.size()) +
                                     "\r\nConnection: close\r\n\r\n" + xml);
-  const std::string cannedUrl =
-      "http://127.0.0.1:" + std::to_string(canned.port()) + "/vtx/services/OstrellBinding";
-  VTX_120::OstrellBinding cannedProxy;
-  cannedProxy.soap_endpoint = cannedUrl.c_str();
-  VTX_120::RepositoryClient cannedClient(&cannedProxy);
+  VTX_120::RepositoryConnection cannedConnection(VTX_120::serviceUrl("127.0.0.1:" + std::to_string(canned.port())));
+  VTX_120::RepositoryClient& cannedClient = cannedConnection.client();
   std::vector<double> cannedFind;
   for (int i = 0; i < calls; ++i) {
     const auto start = Clock::now();

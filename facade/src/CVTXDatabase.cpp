@@ -2,20 +2,18 @@
 // facade. The database operations live in the other files of this folder.
 #include <vtxdb/CVTXDatabase.h>
 
-#include <sys/socket.h>
-
 #include <cstring>
 
+#include "HostBufferRegistry.h"
 #include "HostLogLine.h"
 #include "ServiceAddress.h"
 #include "admin/PoolAccounts.h"
 #include "modeldb/DatabaseContext.h"
 #include "modeldb/DatabaseLayout.h"
 #include "modeldb/DownloadedNames.h"
-#include "modeldb/HostBufferRegistry.h"
-#include "repository/RepositoryClient.h"
+#include "repository/RepositoryConnection.h"
 #include "repository/RepositorySession.h"
-#include "repository/service/OstrellBinding.h"
+#include "repository/service/ServicePath.h"
 
 namespace VTX_120 {
 
@@ -43,18 +41,14 @@ CVTXDatabase::CVTXDatabase()
   m_pContext->root = m_szDatabaseRoot;
 }
 
-// Members go in reverse order: client and session before the proxy they use.
 CVTXDatabase::~CVTXDatabase() = default;
 
 void CVTXDatabase::releaseConnection() {
   m_pContext->client = nullptr;
-  m_pContext->proxy = nullptr;
-  m_pClient.reset();
-  m_pSession.reset();
-  m_pProxy.reset();
+  m_pConnection.reset();
 }
 
-RepositoryClient* CVTXDatabase::openClient() const { return m_bOpen ? m_pClient.get() : nullptr; }
+RepositoryClient* CVTXDatabase::openClient() const { return m_bOpen ? m_pContext->client : nullptr; }
 
 const char* CVTXDatabase::getURL() { return serviceHostFromEnvironment(); }
 
@@ -65,21 +59,12 @@ bool CVTXDatabase::open(const char* address) {
     m_bOpen = false;
     return false;
   }
-  const std::string endpoint = std::string("http://") + address + kServicePath;
-
   releaseConnection();
-  m_pContext->endpoint = endpoint;
-  m_pProxy = std::make_unique<OstrellBindingProxy>();
-  m_pProxy->soap_endpoint = m_pContext->endpoint.c_str();
-  // A service that drops the connection must not end the host with SIGPIPE.
-  m_pProxy->soap->socket_flags = MSG_NOSIGNAL;
-  m_pContext->proxy = m_pProxy.get();
-  m_pSession = std::make_unique<RepositorySession>(m_pProxy.get());
-  m_pClient = std::make_unique<RepositoryClient>(m_pProxy.get());
-  m_pContext->client = m_pClient.get();
+  m_pConnection = std::make_unique<RepositoryConnection>(serviceUrl(address));
+  m_pContext->client = &m_pConnection->client();
 
   m_bLoggedIn = false;
-  m_bOpen = m_pSession->probe();
+  m_bOpen = m_pConnection->session().probe();
   return m_bOpen;
 }
 
@@ -112,14 +97,14 @@ bool CVTXDatabase::loginPrivate(const char* user, const char* password, const ch
   // else leaves it empty.
   const int first = 0;
   const int last = usePool > 0 ? getNrCFDUsers() - 1 : usePool - 1;
-  m_bLoggedIn = m_pSession->login(m_szUser.get(), m_szPassword.get(), m_szDomain.get(), first, last, false);
+  m_bLoggedIn = m_pConnection->session().login(m_szUser.get(), m_szPassword.get(), m_szDomain.get(), first, last, false);
   return m_bLoggedIn;
 }
 
 bool CVTXDatabase::logout() {
   if (m_bLoggedIn) {
     // After close there is no session left to ask; only the flag goes.
-    if (m_pSession) m_pSession->logout();
+    if (m_pConnection) m_pConnection->session().logout();
     m_bLoggedIn = false;
   }
   return true;
@@ -154,7 +139,7 @@ const char* CVTXDatabase::getDownloadedLeafName(int index) const { return m_pNam
 
 int CVTXDatabase::getNrCFDUsers() {
   if (!openClient()) return 0;
-  return countPoolAccounts(*m_pSession, *m_pClient, m_bLoggedIn);
+  return countPoolAccounts(m_pConnection->session(), m_pConnection->client(), m_bLoggedIn);
 }
 
 }  // namespace VTX_120

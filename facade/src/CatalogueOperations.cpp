@@ -3,8 +3,10 @@
 #include <vtxdb/CVTXDatabase.h>
 
 #include "HostLogLine.h"
+#include "admin/AdministratorLogin.h"
 #include "modeldb/Catalogue.h"
 #include "modeldb/DatabaseContext.h"
+#include "repository/RepositoryConnection.h"
 
 namespace VTX_120 {
 
@@ -14,8 +16,10 @@ bool CVTXDatabase::isQueltDatabaseInstantiated() {
 }
 
 int CVTXDatabase::createQueltDb() {
-  if (!openClient()) return Catalogue::kDatabaseCreatedOrLoginFailed;
-  return Catalogue(*m_pContext).createDatabase(*m_pSession, m_bLoggedIn);
+  if (!openClient()) return result::kDatabaseCreatedOrLoginFailed;
+  // The administrator's session stays open afterwards.
+  if (!loginAsAdministrator(m_pConnection->session(), m_bLoggedIn)) return result::kDatabaseCreatedOrLoginFailed;
+  return Catalogue(*m_pContext).createRoot();
 }
 
 bool CVTXDatabase::checkCategory(const char* category) {
@@ -24,7 +28,7 @@ bool CVTXDatabase::checkCategory(const char* category) {
 }
 
 int CVTXDatabase::addCategory(const char* category) {
-  if (!openClient() || category == nullptr) return Catalogue::kCategoryNotCreated;
+  if (!openClient() || category == nullptr) return result::kCategoryNotCreated;
   return Catalogue(*m_pContext).addCategory(category);
 }
 
@@ -34,7 +38,7 @@ bool CVTXDatabase::checkType(const char* type, const char* category) {
 }
 
 int CVTXDatabase::addType(const char* type, const char* category) {
-  if (!openClient() || type == nullptr || category == nullptr) return Catalogue::kTypeNotCreated;
+  if (!openClient() || type == nullptr || category == nullptr) return result::kTypeNotCreated;
   return Catalogue(*m_pContext).addType(type, category);
 }
 

@@ -14,14 +14,14 @@ namespace VTX_120 {
 int CVTXDatabase::uploadModel(const char* category, const char* type, const CVTXModel* model) {
   // Without an open connection, or without a place to put it, the category
   // is the first thing that cannot be made.
-  if (!openClient() || category == nullptr || type == nullptr) return upload::kCategoryNotCreated;
-  if (model == nullptr) return upload::kModelNotCreated;
+  if (!openClient() || category == nullptr || type == nullptr) return result::kCategoryNotCreated;
+  if (model == nullptr) return result::kModelNotCreated;
   return VTX_120::uploadModel(*m_pContext, category, type, *model);
 }
 
 int CVTXDatabase::addModelPorts(const char* category, const char* type, const CVTXModel* model) {
   if (!openClient() || category == nullptr || type == nullptr || model == nullptr) {
-    return upload::kPortsFolderNotCreated;
+    return result::kPortsFolderNotCreated;
   }
   return VTX_120::addModelPorts(*m_pContext, category, type, *model);
 }

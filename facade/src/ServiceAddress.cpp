@@ -5,19 +5,19 @@
 #include <fstream>
 #include <string>
 
+#include "repository/service/ServicePath.h"
+
 namespace VTX_120 {
 
 namespace {
 
-constexpr char kScheme[] = "http://";
-constexpr size_t kSchemeLength = sizeof(kScheme) - 1;
-constexpr char kServicePathSuffix[] = "/vtx/services/OstrellBinding";
-constexpr size_t kServicePathLength = sizeof(kServicePathSuffix) - 1;
+constexpr size_t kSchemeLength = sizeof(kServiceScheme) - 1;
+constexpr size_t kServicePathLength = sizeof(kServicePath) - 1;
 constexpr size_t kBufferSize = 1024;
 
 char g_serviceUrl[kBufferSize];
 
-bool startsWithScheme(const std::string& text) { return text.compare(0, kSchemeLength, kScheme) == 0; }
+bool startsWithScheme(const std::string& text) { return text.compare(0, kSchemeLength, kServiceScheme) == 0; }
 
 // The first whitespace-delimited word of the file; empty for an empty file.
 bool firstWordOf(const char* fileName, std::string& word) {
@@ -39,7 +39,7 @@ const char* serviceHostFromEnvironment() {
 
   if (url.size() >= kBufferSize) return nullptr;
   if (url.size() < kServicePathLength ||
-      url.compare(url.size() - kServicePathLength, kServicePathLength, kServicePathSuffix) != 0) {
+      url.compare(url.size() - kServicePathLength, kServicePathLength, kServicePath) != 0) {
     return nullptr;
   }
   url.resize(url.size() - kServicePathLength);

@@ -12,15 +12,14 @@
 #define VTX_REPOSITORY_SERVICE_OSTRELLBINDING_H
 
 #include "VTX_120OstrellBindingProxy.h"
+#include "OstrellBindingFwd.h"
+#include "ServicePath.h"
 
 namespace VTX_120 {
-using OstrellBinding = OstrellBindingProxy;
 
 // Namespace URIs of the service.
 inline constexpr const char kTypesNamespace[] = "http://ostrell.example.com/core/ws/types";
 inline constexpr const char kServiceNamespace[] = "http://ostrell.example.com/ostrell/";
-// The path at which the service is served below its host part.
-inline constexpr const char kServicePath[] = "/vtx/services/OstrellBinding";
 }  // namespace VTX_120
 
 #endif

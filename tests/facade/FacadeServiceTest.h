@@ -41,7 +41,7 @@ class FacadeServiceTest : public ::testing::Test {
   // logged in as administrator, as createQueltDb leaves it.
   std::unique_ptr<VTX_120::CVTXDatabase> databaseFacade() {
     auto database = openFacade();
-    EXPECT_EQ(database->createQueltDb(), 0);
+    EXPECT_EQ(database->createQueltDb(), VTX_120::result::kDatabaseCreatedOrLoginFailed);
     EXPECT_TRUE(database->isLoggedIn());
     return database;
   }

@@ -36,7 +36,7 @@ TEST_F(FacadeSession, OpenFindsTheServiceFromTheEnvironment) {
     EXPECT_TRUE(database.isOpen());
     EXPECT_FALSE(database.isLoggedIn());
     // Reaching the service proves the endpoint was rebuilt from the host part.
-    EXPECT_EQ(database.createQueltDb(), home == file ? 1 : 0);
+    EXPECT_EQ(database.createQueltDb(), home == file ? VTX_120::result::kDatabaseRootNotCreated : VTX_120::result::kDatabaseCreatedOrLoginFailed);
   }
 }
 

@@ -25,13 +25,13 @@ void expectEveryOperationFails(CVTXDatabase& database) {
   const std::vector<Case> cases = {
       {"login", [&] { return !database.login("user", "pw", "Default", 0); }},
       {"isQueltDatabaseInstantiated", [&] { return !database.isQueltDatabaseInstantiated(); }},
-      {"createQueltDb", [&] { return database.createQueltDb() == 0 && !database.isLoggedIn(); }},
+      {"createQueltDb", [&] { return database.createQueltDb() == VTX_120::result::kDatabaseCreatedOrLoginFailed && !database.isLoggedIn(); }},
       {"checkCategory", [&] { return !database.checkCategory("c"); }},
-      {"addCategory", [&] { return database.addCategory("c") == 2; }},
+      {"addCategory", [&] { return database.addCategory("c") == VTX_120::result::kCategoryNotCreated; }},
       {"checkType", [&] { return !database.checkType("t", "c"); }},
-      {"addType", [&] { return database.addType("t", "c") == 3; }},
+      {"addType", [&] { return database.addType("t", "c") == VTX_120::result::kTypeNotCreated; }},
       {"deleteItem", [&] { return !database.deleteItem("/Repository/queltdb"); }},
-      {"uploadModel", [&] { return database.uploadModel("c", "t", &model) == 2; }},
+      {"uploadModel", [&] { return database.uploadModel("c", "t", &model) == VTX_120::result::kCategoryNotCreated; }},
       {"downloadModel", [&] { return database.downloadModel("c", "t", "m") == nullptr; }},
       {"getNrCFDUsers", [&] { return database.getNrCFDUsers() == 0; }},
       {"exportSolver", [&] {

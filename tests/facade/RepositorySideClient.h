@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "repository/RepositoryClient.h"
+#include "repository/RepositoryConnection.h"
 #include "repository/RepositoryObject.h"
 #include "repository/RepositorySession.h"
 
@@ -25,51 +26,43 @@ struct StoredProperty {
 
 class RepositorySideClient {
  public:
-  explicit RepositorySideClient(const std::string& url) : endpoint_(url) {
-    proxy_.soap_endpoint = endpoint_.c_str();
-  }
+  explicit RepositorySideClient(const std::string& url) : connection_(url) {}
 
   // The server ends every session of a user at logout, the facade's
   // included; tests that share the administrator with a facade therefore
   // log the inspector in and leave it so.
-  bool loginAsAdministrator() { return session_.login("root", "tern509", "Default", 0, 0, true); }
-  bool logout() { return session_.logout(); }
+  bool loginAsAdministrator() { return connection_.session().login("root", "tern509", "Default", 0, 0, true); }
+  bool logout() { return connection_.session().logout(); }
 
   std::unique_ptr<VTX_120::RepositoryObject> find(const std::string& path) {
-    return std::unique_ptr<VTX_120::RepositoryObject>(client_.findObject(path));
+    return std::unique_ptr<VTX_120::RepositoryObject>(client().findObject(path));
   }
   bool exists(const std::string& path) { return find(path) != nullptr; }
 
   // Creates a folder carrying the given properties; answers its path.
   std::string writeFolder(const std::string& parent, const std::string& name,
                           const std::vector<StoredProperty>& properties = {}) {
-    VTX_120::RepositoryObject folder(&proxy_);
-    folder.setName(name);
-    folder.setParent(parent);
-    folder.setTypeName("Folder");
+    auto folder = client().newFolder(parent, name);
     for (const StoredProperty& p : properties) {
-      folder.declareUserProperty(p.name);
+      folder->declareUserProperty(p.name);
       if (p.list) {
-        folder.setStringArrayProperty(p.name, p.values);
+        folder->setStringArrayProperty(p.name, p.values);
       } else {
-        folder.setStringProperty(p.name, p.values.empty() ? std::string() : p.values.front());
+        folder->setStringProperty(p.name, p.values.empty() ? std::string() : p.values.front());
       }
     }
-    return folder.create();
+    return folder->create();
   }
 
   std::string createUser(const std::string& name, const std::string& password) {
-    std::unique_ptr<char[]> answer(client_.createUser(name.c_str(), password.c_str()));
+    std::unique_ptr<char[]> answer(client().createUser(name.c_str(), password.c_str()));
     return answer.get();
   }
 
-  VTX_120::RepositoryClient& client() { return client_; }
+  VTX_120::RepositoryClient& client() { return connection_.client(); }
 
  private:
-  std::string endpoint_;
-  VTX_120::OstrellBinding proxy_;
-  VTX_120::RepositorySession session_{&proxy_};
-  VTX_120::RepositoryClient client_{&proxy_};
+  VTX_120::RepositoryConnection connection_;
 };
 
 }  // namespace vtxtest

@@ -25,10 +25,10 @@ TEST_F(Catalogue, CreateQueltDbCreatesTheRootOnce) {
   auto database = openFacade();
   ASSERT_TRUE(database->login(vtxtest::kAdminUser, vtxtest::kAdminPassword, vtxtest::kWorkspace, 0));
   EXPECT_FALSE(database->isQueltDatabaseInstantiated());
-  EXPECT_EQ(database->createQueltDb(), 0);
+  EXPECT_EQ(database->createQueltDb(), VTX_120::result::kDatabaseCreatedOrLoginFailed);
   EXPECT_TRUE(database->isLoggedIn());
   EXPECT_TRUE(database->isQueltDatabaseInstantiated());
-  EXPECT_EQ(database->createQueltDb(), 1);
+  EXPECT_EQ(database->createQueltDb(), VTX_120::result::kDatabaseRootNotCreated);
   EXPECT_TRUE(database->isQueltDatabaseInstantiated());
 }
 
@@ -39,12 +39,14 @@ TEST_F(Catalogue, CreateQueltDbTakesTheAdministratorFromTheEnvironment) {
     int result;
     bool loggedIn;
   };
+  using VTX_120::result::kDatabaseCreatedOrLoginFailed;
+  using VTX_120::result::kDatabaseRootNotCreated;
   const std::vector<Case> cases = {
-      {"wrong password", std::nullopt, std::string("tern510"), 0, false},
-      {"unknown user", std::string("admin"), std::nullopt, 0, false},
+      {"wrong password", std::nullopt, std::string("tern510"), kDatabaseCreatedOrLoginFailed, false},
+      {"unknown user", std::string("admin"), std::nullopt, kDatabaseCreatedOrLoginFailed, false},
       // The defaults name the server's administrator.
-      {"defaults", std::nullopt, std::nullopt, 0, true},
-      {"named explicitly, root there", std::string("root"), std::string("tern509"), 1, true},
+      {"defaults", std::nullopt, std::nullopt, kDatabaseCreatedOrLoginFailed, true},
+      {"named explicitly, root there", std::string("root"), std::string("tern509"), kDatabaseRootNotCreated, true},
   };
   vtxtest::RepositorySideClient inspector(server_->url());
   for (const Case& c : cases) {
@@ -64,21 +66,21 @@ TEST_F(Catalogue, CategoriesAndTypes) {
   auto database = openFacade();
   ASSERT_TRUE(database->login(vtxtest::kAdminUser, vtxtest::kAdminPassword, vtxtest::kWorkspace, 0));
   // Without the database root there is nowhere to put a category.
-  EXPECT_EQ(database->addCategory("Reactors"), 2);
-  EXPECT_EQ(database->createQueltDb(), 0);
+  EXPECT_EQ(database->addCategory("Reactors"), VTX_120::result::kCategoryNotCreated);
+  EXPECT_EQ(database->createQueltDb(), VTX_120::result::kDatabaseCreatedOrLoginFailed);
 
   EXPECT_FALSE(database->checkCategory("Reactors"));
-  EXPECT_EQ(database->addCategory("Reactors"), 0);
+  EXPECT_EQ(database->addCategory("Reactors"), VTX_120::result::kDone);
   EXPECT_TRUE(database->checkCategory("Reactors"));
   EXPECT_FALSE(database->checkCategory("reactors"));
 
   EXPECT_FALSE(database->checkType("CSTR", "Reactors"));
-  EXPECT_EQ(database->addType("CSTR", "Reactors"), 0);
+  EXPECT_EQ(database->addType("CSTR", "Reactors"), VTX_120::result::kDone);
   EXPECT_TRUE(database->checkType("CSTR", "Reactors"));
   // The type comes first: swapped arguments name another folder.
   EXPECT_FALSE(database->checkType("Reactors", "CSTR"));
   // A type needs its category folder.
-  EXPECT_EQ(database->addType("PFR", "Missing"), 3);
+  EXPECT_EQ(database->addType("PFR", "Missing"), VTX_120::result::kTypeNotCreated);
   EXPECT_FALSE(database->checkType("PFR", "Missing"));
 
   vtxtest::RepositorySideClient inspector(server_->url());
@@ -87,11 +89,11 @@ TEST_F(Catalogue, CategoriesAndTypes) {
 
 TEST_F(Catalogue, TypePathsLongerThan1023CharactersAreRefused) {
   auto database = databaseFacade();
-  ASSERT_EQ(database->addCategory("c"), 0);
+  ASSERT_EQ(database->addCategory("c"), VTX_120::result::kDone);
   // "/Repository/queltdb/c/" is 22 characters.
   const std::string longest(1023 - 22, 't');
   const std::string tooLong(1024 - 22, 't');
-  EXPECT_EQ(database->addType(tooLong.c_str(), "c"), 3);
+  EXPECT_EQ(database->addType(tooLong.c_str(), "c"), VTX_120::result::kTypeNotCreated);
   EXPECT_FALSE(database->checkType(tooLong.c_str(), "c"));
   // Whether the server takes a name that long is its own business; the
   // limit only must not refuse it.
@@ -101,7 +103,7 @@ TEST_F(Catalogue, TypePathsLongerThan1023CharactersAreRefused) {
 
 TEST_F(Catalogue, DeleteItemNeedsALoggerAndLogsWhatItDid) {
   auto database = databaseFacade();
-  ASSERT_EQ(database->addCategory("Columns"), 0);
+  ASSERT_EQ(database->addCategory("Columns"), VTX_120::result::kDone);
   const std::string path = "/Repository/queltdb/Columns";
 
   EXPECT_FALSE(database->deleteItem(path.c_str()));
@@ -125,11 +127,11 @@ TEST_F(Catalogue, NullNamesGetTheFailureResult) {
   vtxtest::ActiveLogger logger;
   database->setLoggingObject(logger.reference());
   EXPECT_FALSE(database->checkCategory(nullptr));
-  EXPECT_EQ(database->addCategory(nullptr), 2);
+  EXPECT_EQ(database->addCategory(nullptr), VTX_120::result::kCategoryNotCreated);
   EXPECT_FALSE(database->checkType(nullptr, "c"));
   EXPECT_FALSE(database->checkType("t", nullptr));
-  EXPECT_EQ(database->addType(nullptr, "c"), 3);
-  EXPECT_EQ(database->addType("t", nullptr), 3);
+  EXPECT_EQ(database->addType(nullptr, "c"), VTX_120::result::kTypeNotCreated);
+  EXPECT_EQ(database->addType("t", nullptr), VTX_120::result::kTypeNotCreated);
   EXPECT_FALSE(database->deleteItem(nullptr));
   EXPECT_TRUE(database->isQueltDatabaseInstantiated());
 }

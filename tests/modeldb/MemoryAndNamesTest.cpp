@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "modeldb/DownloadedNames.h"
-#include "modeldb/HostBufferRegistry.h"
+#include "facade/src/HostBufferRegistry.h"
 
 namespace {
 

@@ -56,7 +56,7 @@ class ModelDownload : public vtxtest::FacadeServiceTest {
 
 TEST_F(ModelDownload, GivesBackTheUploadedRecord) {
   auto uploaded = vtxtest::sampleModel();
-  ASSERT_EQ(database_->uploadModel("Separators", "Flash", uploaded.get()), 0);
+  ASSERT_EQ(database_->uploadModel("Separators", "Flash", uploaded.get()), VTX_120::result::kDone);
   ModelRecord downloaded(database_->downloadModel("Separators", "Flash", "flash-drum"));
   ASSERT_NE(downloaded, nullptr);
 
@@ -106,8 +106,8 @@ TEST_F(ModelDownload, AMissingModelGivesNull) {
 // Data that another writer left behind: counts that disagree with what is
 // stored, an upload that stopped part-way, properties that do not belong.
 TEST_F(ModelDownload, StoredCountsNeverExceedWhatIsThere) {
-  ASSERT_EQ(database_->addCategory("C"), 0);
-  ASSERT_EQ(database_->addType("T", "C"), 0);
+  ASSERT_EQ(database_->addCategory("C"), VTX_120::result::kDone);
+  ASSERT_EQ(database_->addType("T", "C"), VTX_120::result::kDone);
   vtxtest::RepositorySideClient inspector(server_->url());
   const std::string model = inspector.writeFolder(
       "/Repository/queltdb/C/T", "partial",
@@ -144,9 +144,9 @@ TEST_F(ModelDownload, StoredCountsNeverExceedWhatIsThere) {
 }
 
 TEST_F(ModelDownload, AStoredCountBelowTheFoldersLimitsTheRecord) {
-  ASSERT_EQ(database_->addCategory("C"), 0);
+  ASSERT_EQ(database_->addCategory("C"), VTX_120::result::kDone);
   vtxtest::RepositorySideClient inspector(server_->url());
-  ASSERT_EQ(database_->addType("T", "C"), 0);
+  ASSERT_EQ(database_->addType("T", "C"), VTX_120::result::kDone);
   const std::string model =
       inspector.writeFolder("/Repository/queltdb/C/T", "m", {text("m_szName", "m"), text("m_iNrPorts", "1")});
   const std::string ports = inspector.writeFolder(model, "Ports");
@@ -166,7 +166,7 @@ class SolverExport : public ModelDownload {
   void SetUp() override {
     ModelDownload::SetUp();
     model_ = vtxtest::sampleModel();
-    ASSERT_EQ(database_->uploadModel("Separators", "Flash", model_.get()), 0);
+    ASSERT_EQ(database_->uploadModel("Separators", "Flash", model_.get()), VTX_120::result::kDone);
     vtxtest::RepositorySideClient inspector(server_->url());
     const std::string solvers = "/Repository/queltdb/Separators/Flash/flash-drum/Solvers";
     const std::string fluent = inspector.writeFolder(

@@ -29,7 +29,7 @@ class ModelUpload : public vtxtest::FacadeServiceTest {
 TEST_F(ModelUpload, CreatesCategoryTypeAndModelFolders) {
   auto model = vtxtest::sampleModel();
   ASSERT_FALSE(database_->checkCategory("Separators"));
-  EXPECT_EQ(database_->uploadModel("Separators", "Flash", model.get()), 0);
+  EXPECT_EQ(database_->uploadModel("Separators", "Flash", model.get()), VTX_120::result::kDone);
   EXPECT_TRUE(database_->checkCategory("Separators"));
   EXPECT_TRUE(database_->checkType("Flash", "Separators"));
 
@@ -64,7 +64,7 @@ TEST_F(ModelUpload, CreatesCategoryTypeAndModelFolders) {
 
 TEST_F(ModelUpload, ParameterPropertiesDependOnTheExactTypeText) {
   auto model = vtxtest::sampleModel();
-  ASSERT_EQ(database_->uploadModel("Separators", "Flash", model.get()), 0);
+  ASSERT_EQ(database_->uploadModel("Separators", "Flash", model.get()), VTX_120::result::kDone);
   const Names common = {"m_szName", "m_szDescription", "m_szType", "m_szMode", "m_szDefaultValue",
                         "m_szDimensionality"};
   auto with = [&](Names extra) {
@@ -114,23 +114,23 @@ TEST_F(ModelUpload, ParameterPropertiesDependOnTheExactTypeText) {
 
 TEST_F(ModelUpload, ASecondUploadOfTheSameNameChangesNothing) {
   auto model = vtxtest::sampleModel();
-  ASSERT_EQ(database_->uploadModel("Separators", "Flash", model.get()), 0);
+  ASSERT_EQ(database_->uploadModel("Separators", "Flash", model.get()), VTX_120::result::kDone);
   model->setDescription("changed");
   model->setPorts(1, CVTXPort::newArray(1));
-  EXPECT_EQ(database_->uploadModel("Separators", "Flash", model.get()), 24);
+  EXPECT_EQ(database_->uploadModel("Separators", "Flash", model.get()), VTX_120::result::kModelExists);
 
   vtxtest::RepositorySideClient inspector(server_->url());
   EXPECT_EQ(inspector.find(kModelPath)->getStringProperty("m_szDescription"), "Adiabatic flash, 2 phases");
   EXPECT_EQ(inspector.find(kModelPath + "/Ports")->getChildNames(), (Names{"feed", "vapour"}));
   // The same name in another type is another model.
-  EXPECT_EQ(database_->uploadModel("Separators", "Decanter", model.get()), 0);
+  EXPECT_EQ(database_->uploadModel("Separators", "Decanter", model.get()), VTX_120::result::kDone);
 }
 
 TEST_F(ModelUpload, AnEmptyModelGetsEmptyFolders) {
   vtxtest::ModelRecord model(CVTXModel::newObject());
   model->setName("bare");
-  ASSERT_EQ(database_->addCategory("Misc"), 0);
-  EXPECT_EQ(database_->uploadModel("Misc", "Any", model.get()), 0);
+  ASSERT_EQ(database_->addCategory("Misc"), VTX_120::result::kDone);
+  EXPECT_EQ(database_->uploadModel("Misc", "Any", model.get()), VTX_120::result::kDone);
 
   vtxtest::RepositorySideClient inspector(server_->url());
   const std::string path = "/Repository/queltdb/Misc/Any/bare";
@@ -145,15 +145,15 @@ TEST_F(ModelUpload, AnEmptyModelGetsEmptyFolders) {
 
 TEST_F(ModelUpload, FailureCodes) {
   auto model = vtxtest::sampleModel();
-  EXPECT_EQ(database_->uploadModel(nullptr, "Flash", model.get()), 2);
-  EXPECT_EQ(database_->uploadModel("Separators", nullptr, model.get()), 2);
-  EXPECT_EQ(database_->uploadModel("Separators", "Flash", nullptr), 4);
+  EXPECT_EQ(database_->uploadModel(nullptr, "Flash", model.get()), VTX_120::result::kCategoryNotCreated);
+  EXPECT_EQ(database_->uploadModel("Separators", nullptr, model.get()), VTX_120::result::kCategoryNotCreated);
+  EXPECT_EQ(database_->uploadModel("Separators", "Flash", nullptr), VTX_120::result::kModelNotCreated);
 
   // A category that the service cannot create ends the upload with 2.
   vtxtest::RepositorySideClient inspector(server_->url());
   ASSERT_TRUE(inspector.loginAsAdministrator());
   ASSERT_TRUE(inspector.client().deleteObject("/Repository/queltdb"));
-  EXPECT_EQ(database_->uploadModel("Separators", "Flash", model.get()), 2);
+  EXPECT_EQ(database_->uploadModel("Separators", "Flash", model.get()), VTX_120::result::kCategoryNotCreated);
   EXPECT_FALSE(inspector.exists("/Repository/queltdb"));
 }
 

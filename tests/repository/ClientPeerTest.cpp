@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "LocalFiles.h"
-#include "PeerConnection.h"
+#include "repository/RepositoryConnection.h"
 #include "ScriptedPeer.h"
 #include "TempDir.h"
 
 namespace {
 
-using vtxtest::Connection;
+using VTX_120::RepositoryConnection;
 using vtxtest::PeerRequest;
 using vtxtest::ScriptedPeer;
 using vtxtest::TempDir;
@@ -68,12 +68,12 @@ TEST(ClientDownloadPeer, OneItemRuleAndAttachments) {
   for (const DownloadCase& c : cases) {
     SCOPED_TRACE(c.label);
     ScriptedPeer peer([&](const PeerRequest&) { return c.response; });
-    Connection<> connection(peer.url());
+    VTX_120::RepositoryConnection connection(peer.url());
 
     char untouched = 'u';
     char* buffer = &untouched;
     long size = -1;
-    const std::string answer = connection.client.downloadFileToMemory("/R/f", buffer, size);
+    const std::string answer = connection.client().downloadFileToMemory("/R/f", buffer, size);
     EXPECT_EQ(answer, c.toMemory);
     if (answer.empty()) {
       EXPECT_EQ(buffer, &untouched);
@@ -89,7 +89,7 @@ TEST(ClientDownloadPeer, OneItemRuleAndAttachments) {
 
     TempDir dir("vtx-client");
     const std::string local = dir.file("f.dat");
-    EXPECT_EQ(connection.client.downloadFileToDisk("/R/f", local), c.toDisk);
+    EXPECT_EQ(connection.client().downloadFileToDisk("/R/f", local), c.toDisk);
     if (*c.toDisk) {
       ASSERT_TRUE(fileExists(local));
       EXPECT_EQ(fileContent(local).size(), static_cast<size_t>(c.size));
@@ -112,23 +112,23 @@ TEST(ClientDownloadPeer, AttachmentOfAnEarlierCallIsNotTakenForThisOne) {
   ScriptedPeer peer([&](const PeerRequest&) {
     return calls++ == 0 ? ScriptedPeer::dimeOk(one, {"first"}) : ScriptedPeer::soapOk(one);
   });
-  Connection<> connection(peer.url());
+  VTX_120::RepositoryConnection connection(peer.url());
   char* buffer = nullptr;
   long size = 0;
-  ASSERT_EQ(connection.client.downloadFileToMemory("/R/f", buffer, size), "id-1");
+  ASSERT_EQ(connection.client().downloadFileToMemory("/R/f", buffer, size), "id-1");
   std::unique_ptr<char[]> first(buffer);
   buffer = nullptr;
-  EXPECT_EQ(connection.client.downloadFileToMemory("/R/f", buffer, size), "");
+  EXPECT_EQ(connection.client().downloadFileToMemory("/R/f", buffer, size), "");
   EXPECT_EQ(buffer, nullptr);
 }
 
 TEST(ClientDownloadPeer, UncreatableLocalFileFailsAndLeavesNothing) {
   const std::string one = items("DownloadFilesResponseElement", {"id-1"});
   ScriptedPeer peer([&](const PeerRequest&) { return ScriptedPeer::dimeOk(one, {"data"}); });
-  Connection<> connection(peer.url());
+  VTX_120::RepositoryConnection connection(peer.url());
   TempDir dir("vtx-client");
   const std::string local = dir.file("missing-dir/f.dat");
-  EXPECT_EQ(connection.client.downloadFileToDisk("/R/f", local), "");
+  EXPECT_EQ(connection.client().downloadFileToDisk("/R/f", local), "");
   EXPECT_FALSE(fileExists(local));
 }
 
@@ -167,8 +167,8 @@ TEST(ClientUploadPeer, MissingFoldersAreCreatedTopDownThenOneDimeUpload) {
     SCOPED_TRACE(c.label);
     TreeScript tree{{"/Repository", "/Repository/queltdb"}};
     ScriptedPeer peer([&](const PeerRequest& r) { return tree(r); });
-    Connection<> connection(peer.url());
-    EXPECT_EQ(connection.client.uploadFileData(c.path, "content", 0), "file-id");
+    VTX_120::RepositoryConnection connection(peer.url());
+    EXPECT_EQ(connection.client().uploadFileData(c.path, "content", 0), "file-id");
     const std::vector<PeerRequest> sent = peer.requests();
     ASSERT_EQ(peer.operations(),
               (Ops{"findByPath", "findByPath", "findByPath", "createModelObject", "findByPath",
@@ -195,9 +195,9 @@ TEST(ClientUploadPeer, MissingFoldersAreCreatedTopDownThenOneDimeUpload) {
 TEST(ClientUploadPeer, DimeOutputEndsWithTheUpload) {
   TreeScript tree{{"/x"}};
   ScriptedPeer peer([&](const PeerRequest& r) { return tree(r); });
-  Connection<> connection(peer.url());
-  ASSERT_EQ(connection.client.uploadFileData("/x/f", "abc", 3), "file-id");
-  EXPECT_EQ(std::unique_ptr<RepositoryObject>(connection.client.findObject("/x"))->getName(), "x");
+  VTX_120::RepositoryConnection connection(peer.url());
+  ASSERT_EQ(connection.client().uploadFileData("/x/f", "abc", 3), "file-id");
+  EXPECT_EQ(std::unique_ptr<RepositoryObject>(connection.client().findObject("/x"))->getName(), "x");
   const std::vector<PeerRequest> sent = peer.requests();
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent[1].contentType, "application/dime");
@@ -221,39 +221,36 @@ TEST(ClientUploadPeer, UploadOutcomeNeedsExactlyOneItem) {
     ScriptedPeer peer([&](const PeerRequest& r) {
       return r.operation == "findByPath" ? folderAnswer("x") : c.response;
     });
-    Connection<> connection(peer.url());
-    EXPECT_EQ(connection.client.uploadFileData("/x/f", "abc", 3), "");
+    VTX_120::RepositoryConnection connection(peer.url());
+    EXPECT_EQ(connection.client().uploadFileData("/x/f", "abc", 3), "");
   }
 }
 
 TEST(ClientObjectsPeer, CreateFolderUnderMissingParentSendsNoCreation) {
   TreeScript tree{{}};
   ScriptedPeer peer([&](const PeerRequest& r) { return tree(r); });
-  Connection<> connection(peer.url());
-  EXPECT_EQ(connection.client.createFolder("/Repository/none", "child"), "");
+  VTX_120::RepositoryConnection connection(peer.url());
+  EXPECT_EQ(connection.client().createFolder("/Repository/none", "child"), "");
   EXPECT_EQ(peer.operations(), (Ops{"findByPath"}));
 }
 
 TEST(ClientObjectsPeer, FoundObjectWithEmptyNameIsNotFound) {
   ScriptedPeer peer([](const PeerRequest&) { return folderAnswer(""); });
-  Connection<> connection(peer.url());
-  EXPECT_EQ(connection.client.findObject("/x"), nullptr);
+  VTX_120::RepositoryConnection connection(peer.url());
+  EXPECT_EQ(connection.client().findObject("/x"), nullptr);
 }
 
 TEST(ClientObjectsPeer, CreateSendsDeclarationsAndValuesAsText) {
   std::string answer = ScriptedPeer::soapOk(
       "<ns1:CreateModelObjectResponseElement>/R/m</ns1:CreateModelObjectResponseElement>");
   ScriptedPeer peer([&](const PeerRequest&) { return answer; });
-  Connection<> connection(peer.url());
-  RepositoryObject object(&connection.proxy);
-  object.setName("m");
-  object.setParent("/R");
-  object.setTypeName("Folder");
-  object.declareUserProperty("m_iNrPorts");
-  object.setIntProperty("m_iNrPorts", -7);
-  object.declareUserProperty("m_aszComponents");
-  object.setStringArrayProperty("m_aszComponents", {});
-  EXPECT_EQ(object.create(), "/R/m");
+  VTX_120::RepositoryConnection connection(peer.url());
+  auto object = connection.client().newFolder("/R", "m");
+  object->declareUserProperty("m_iNrPorts");
+  object->setIntProperty("m_iNrPorts", -7);
+  object->declareUserProperty("m_aszComponents");
+  object->setStringArrayProperty("m_aszComponents", {});
+  EXPECT_EQ(object->create(), "/R/m");
   ASSERT_EQ(peer.requests().size(), 1u);
   const std::string body = peer.requests().front().body;
   auto compact = [](std::string xml) {
@@ -296,12 +293,10 @@ TEST(ClientObjectsPeer, CreateReportsFaultsOnStandardErrorOnly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     ScriptedPeer peer([&](const PeerRequest&) { return c.response; });
-    Connection<> connection(peer.url());
-    RepositoryObject object(&connection.proxy);
-    object.setName("n");
-    object.setParent("/R");
+    VTX_120::RepositoryConnection connection(peer.url());
+    auto object = connection.client().newFolder("/R", "n");
     testing::internal::CaptureStderr();
-    const std::string answer = object.create();
+    const std::string answer = object->create();
     const std::string report = testing::internal::GetCapturedStderr();
     EXPECT_EQ(answer, c.answer);
     if (c.report) {
@@ -332,9 +327,9 @@ TEST(ClientObjectsPeer, FindObjectsWrapsEveryObjectInOrder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     ScriptedPeer peer([&](const PeerRequest&) { return c.response; });
-    Connection<> connection(peer.url());
+    VTX_120::RepositoryConnection connection(peer.url());
     int count = -1;
-    RepositoryObject** found = connection.client.findObjects("type=Folder", &count);
+    RepositoryObject** found = connection.client().findObjects("type=Folder", &count);
     ASSERT_EQ(found == nullptr, c.count < 0);
     EXPECT_EQ(count, c.count);
     EXPECT_EQ(peer.requests().front().field("ns1:FindByQueryRequestElement"), "type=Folder");

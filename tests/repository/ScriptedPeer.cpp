@@ -86,7 +86,10 @@ std::vector<std::string> PeerRequest::fields(const std::string& tag) const {
   return values;
 }
 
-ScriptedPeer::ScriptedPeer(Handler handler) : handler_(std::move(handler)) {
+ScriptedPeer::ScriptedPeer(Handler handler) : ScriptedPeer(std::move(handler), 0) {}
+
+ScriptedPeer::ScriptedPeer(Handler handler, int holdSeconds)
+    : handler_(std::move(handler)), holdSeconds_(holdSeconds) {
   listener_ = vtx::listenOnLoopback(&port_);
   thread_ = std::thread([this] { serve(); });
 }
@@ -154,6 +157,18 @@ void ScriptedPeer::answer(int connection) {
   }
   // A client that went away early gets nothing more.
   vtx::sendAll(connection, handler_(request));
+  if (holdSeconds_ > 0) hold(connection);
+}
+
+void ScriptedPeer::hold(int connection) {
+  char chunk[4096];
+  for (int waited = 0; waited < holdSeconds_ * 20; ++waited) {
+    if (stopping_) return;
+    pollfd p{connection, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    if (recv(connection, chunk, sizeof chunk, 0) <= 0) return;
+  }
+  ++holdsRunOut_;
 }
 
 std::string ScriptedPeer::http(int status, const std::string& contentType,
@@ -173,6 +188,20 @@ std::string ScriptedPeer::soapFault(const std::string& text) {
               kEnvelopeOpen + std::string("<SOAP-ENV:Fault><faultcode>SOAP-ENV:Server</faultcode>"
                                           "<faultstring>") +
                   text + "</faultstring></SOAP-ENV:Fault>" + kEnvelopeClose);
+}
+
+std::string ScriptedPeer::dimeTruncated(const std::string& bodyContent, uint32_t claimedSize) {
+  std::string message = dimeRecord(true, false, 2, "", "http://schemas.xmlsoap.org/soap/envelope/",
+                                   kEnvelopeOpen + bodyContent + kEnvelopeClose);
+  std::string attachment = dimeRecord(false, true, 1, "file0", "application/octet-stream", "abcd");
+  attachment[8] = static_cast<char>(claimedSize >> 24);
+  attachment[9] = static_cast<char>((claimedSize >> 16) & 0xFF);
+  attachment[10] = static_cast<char>((claimedSize >> 8) & 0xFF);
+  attachment[11] = static_cast<char>(claimedSize & 0xFF);
+  message += attachment;
+  // The HTTP header announces the whole claimed message, as a sender would.
+  return "HTTP/1.1 200 OK\r\nContent-Type: application/dime\r\nContent-Length: " +
+         std::to_string(message.size() - 4 + claimedSize) + "\r\n\r\n" + message;
 }
 
 std::string ScriptedPeer::dimeOk(const std::string& bodyContent,

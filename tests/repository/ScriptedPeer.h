@@ -11,6 +11,7 @@
 #define VTX_TESTS_REPOSITORY_SCRIPTEDPEER_H
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -35,6 +36,10 @@ class ScriptedPeer {
   using Handler = std::function<std::string(const PeerRequest&)>;
 
   explicit ScriptedPeer(Handler handler);
+  // A stalling peer: after sending the handler's bytes it keeps each
+  // connection open, silent, for holdSeconds (or until it stops), instead of
+  // closing it.
+  ScriptedPeer(Handler handler, int holdSeconds);
   ~ScriptedPeer();
   ScriptedPeer(const ScriptedPeer&) = delete;
   ScriptedPeer& operator=(const ScriptedPeer&) = delete;
@@ -44,6 +49,9 @@ class ScriptedPeer {
   std::vector<PeerRequest> requests() const;
   // Operations of the recorded requests, in order.
   std::vector<std::string> operations() const;
+  // Holds that lasted their full time: while none has, a client call that
+  // has returned gave up on the stalled answer by itself.
+  int holdsRunOut() const { return holdsRunOut_; }
 
   // Complete responses.
   static std::string http(int status, const std::string& contentType, const std::string& body);
@@ -54,12 +62,19 @@ class ScriptedPeer {
   // 200 with a DIME message: the envelope around bodyContent, then one record
   // per attachment.
   static std::string dimeOk(const std::string& bodyContent, const std::vector<std::string>& attachments);
+  // The start of a DIME answer whose one attachment claims claimedSize bytes
+  // but brings only a few: for a stalling peer.
+  static std::string dimeTruncated(const std::string& bodyContent, uint32_t claimedSize);
 
  private:
   void serve();
   void answer(int connection);
 
+  void hold(int connection);
+
   Handler handler_;
+  int holdSeconds_ = 0;
+  std::atomic<int> holdsRunOut_{0};
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};

@@ -70,18 +70,15 @@ TEST_F(ClientServerTest, CreatedFolderIsListedAndCanBeDeleted) {
 
 TEST_F(ClientServerTest, PropertiesComeBackAsWritten) {
   ASSERT_EQ(client().createFolder("/Repository", "props"), "/Repository/props");
-  RepositoryObject model(&admin_->proxy);
-  model.setName("model");
-  model.setParent("/Repository/props");
-  model.setTypeName("Folder");
+  auto model = client().newFolder("/Repository/props", "model");
   const std::vector<std::string> components = {"H2O", "a%2Fb", "CO2"};
   for (const char* name : {"m_szName", "m_iNrPorts", "m_aszComponents", "m_aszEmpty"})
-    model.declareUserProperty(name);
-  model.setStringProperty("m_szName", "a+b");
-  model.setIntProperty("m_iNrPorts", -7);
-  model.setStringArrayProperty("m_aszComponents", components);
-  model.setStringArrayProperty("m_aszEmpty", {});
-  ASSERT_EQ(model.create(), "/Repository/props/model");
+    model->declareUserProperty(name);
+  model->setStringProperty("m_szName", "a+b");
+  model->setIntProperty("m_iNrPorts", -7);
+  model->setStringArrayProperty("m_aszComponents", components);
+  model->setStringArrayProperty("m_aszEmpty", {});
+  ASSERT_EQ(model->create(), "/Repository/props/model");
 
   auto found = find("/Repository/props/model");
   ASSERT_NE(found, nullptr);
@@ -97,13 +94,10 @@ TEST_F(ClientServerTest, PropertiesComeBackAsWritten) {
 
 TEST_F(ClientServerTest, FoundObjectsStayValidAcrossLaterCalls) {
   ASSERT_EQ(client().createFolder("/Repository", "keep"), "/Repository/keep");
-  RepositoryObject withValue(&admin_->proxy);
-  withValue.setName("v");
-  withValue.setParent("/Repository/keep");
-  withValue.setTypeName("Folder");
-  withValue.declareUserProperty("m_szValue");
-  withValue.setStringProperty("m_szValue", "kept");
-  ASSERT_NE(withValue.create(), "");
+  auto withValue = client().newFolder("/Repository/keep", "v");
+  withValue->declareUserProperty("m_szValue");
+  withValue->setStringProperty("m_szValue", "kept");
+  ASSERT_NE(withValue->create(), "");
 
   auto early = find("/Repository/keep/v");
   ASSERT_NE(early, nullptr);

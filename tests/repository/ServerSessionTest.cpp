@@ -16,23 +16,23 @@ using vtxtest::kWorkspace;
 
 class SessionServerTest : public vtxtest::ServerTest {};
 
-TEST_F(SessionServerTest, ProbeSeesTheServer) { EXPECT_TRUE(admin_->session.probe()); }
+TEST_F(SessionServerTest, ProbeSeesTheServer) { EXPECT_TRUE(admin_->session().probe()); }
 
 TEST_F(SessionServerTest, NamedLoginIsRefusedWhileTheUserHasASession) {
   auto other = connect();
-  EXPECT_FALSE(other->session.login(kAdminUser, kAdminPassword, kWorkspace, 0, 0, false));
-  EXPECT_EQ(other->session.userName(), "");
-  ASSERT_TRUE(admin_->session.logout());
-  EXPECT_TRUE(other->session.login(kAdminUser, kAdminPassword, kWorkspace, 0, 0, false));
-  EXPECT_EQ(other->session.userName(), kAdminUser);
-  EXPECT_EQ(other->session.workspace(), kWorkspace);
+  EXPECT_FALSE(other->session().login(kAdminUser, kAdminPassword, kWorkspace, 0, 0, false));
+  EXPECT_EQ(other->session().userName(), "");
+  ASSERT_TRUE(admin_->session().logout());
+  EXPECT_TRUE(other->session().login(kAdminUser, kAdminPassword, kWorkspace, 0, 0, false));
+  EXPECT_EQ(other->session().userName(), kAdminUser);
+  EXPECT_EQ(other->session().workspace(), kWorkspace);
 }
 
 TEST_F(SessionServerTest, WrongPasswordOrUnknownUserIsRefused) {
   auto other = connect();
-  EXPECT_FALSE(other->session.login("nobody", "x", kWorkspace, 0, 0, false));
-  EXPECT_FALSE(other->session.login(kAdminUser, "wrong", kWorkspace, 0, 0, true));
-  EXPECT_EQ(other->session.userName(), "");
+  EXPECT_FALSE(other->session().login("nobody", "x", kWorkspace, 0, 0, false));
+  EXPECT_FALSE(other->session().login(kAdminUser, "wrong", kWorkspace, 0, 0, true));
+  EXPECT_EQ(other->session().userName(), "");
 }
 
 TEST_F(SessionServerTest, CreateUserAnswersItsPathOnceThenNothing) {
@@ -47,15 +47,15 @@ TEST_F(SessionServerTest, CreateUserAnswersItsPathOnceThenNothing) {
   EXPECT_EQ(std::string(unnamed.get()), "");
 
   auto alice = connect();
-  EXPECT_TRUE(alice->session.login("alice_user", "pw", kWorkspace, 0, 0, false));
-  EXPECT_EQ(alice->session.userName(), "alice_user");
+  EXPECT_TRUE(alice->session().login("alice_user", "pw", kWorkspace, 0, 0, false));
+  EXPECT_EQ(alice->session().userName(), "alice_user");
 }
 
 TEST_F(SessionServerTest, PermissionsCanBeGrantedAskedAndRemoved) {
   std::unique_ptr<char[]> user(client().createUser("perm_user", "pw"));
   const std::string folder = client().createFolder("/Repository", "perm_folder");
   ASSERT_EQ(folder, "/Repository/perm_folder");
-  auto& session = admin_->session;
+  auto& session = admin_->session();
   EXPECT_FALSE(session.hasPermission(folder.c_str(), "fullControl", "perm_user"));
   EXPECT_TRUE(session.addPermission(folder.c_str(), "fullControl", "perm_user"));
   EXPECT_TRUE(session.hasPermission(folder.c_str(), "fullControl", "perm_user"));
@@ -95,25 +95,25 @@ TEST_F(PoolServerTest, PoolLoginsSpreadOverTheFreeAccountsThenFail) {
     ASSERT_NE(std::string(created.get()), "") << account;
   }
   std::set<std::string> taken;
-  std::unique_ptr<vtxtest::Connection<>> hosts[4];
+  std::unique_ptr<VTX_120::RepositoryConnection> hosts[4];
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     hosts[i] = connect();
-    ASSERT_TRUE(hosts[i]->session.login("cfduser", "", kWorkspace, 0, 2, false));
-    taken.insert(hosts[i]->session.userName());
+    ASSERT_TRUE(hosts[i]->session().login("cfduser", "", kWorkspace, 0, 2, false));
+    taken.insert(hosts[i]->session().userName());
   }
   EXPECT_EQ(taken, (std::set<std::string>{"cfduser_000", "cfduser_001", "cfduser_002"}));
   hosts[3] = connect();
-  EXPECT_FALSE(hosts[3]->session.login("cfduser", "", kWorkspace, 0, 2, false));
-  EXPECT_EQ(hosts[3]->session.userName(), "");
+  EXPECT_FALSE(hosts[3]->session().login("cfduser", "", kWorkspace, 0, 2, false));
+  EXPECT_EQ(hosts[3]->session().userName(), "");
 }
 
 TEST_F(PoolServerTest, LogoutEndsTheSessionSoTheUserMayLogInAgain) {
   auto host = connect();
   // The address's current session is the administrator's: logout ends it.
-  EXPECT_TRUE(host->session.login(kAdminUser, kAdminPassword, kWorkspace, 0, 0, true));
-  EXPECT_TRUE(host->session.logout());
-  EXPECT_TRUE(host->session.login(kAdminUser, kAdminPassword, kWorkspace, 0, 0, false));
+  EXPECT_TRUE(host->session().login(kAdminUser, kAdminPassword, kWorkspace, 0, 0, true));
+  EXPECT_TRUE(host->session().logout());
+  EXPECT_TRUE(host->session().login(kAdminUser, kAdminPassword, kWorkspace, 0, 0, false));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "PeerConnection.h"
+#include "repository/RepositoryConnection.h"
 #include "ServerProcess.h"
 
 namespace vtxtest {
@@ -34,23 +34,23 @@ class ServerTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_NE(server_, nullptr) << startError_;
-    admin_ = std::make_unique<Connection<>>(server_->url());
+    admin_ = std::make_unique<VTX_120::RepositoryConnection>(server_->url());
     // Sessions belong to the caller's address, and all tests share one: the
     // administrator may still be logged in from an earlier test.
-    ASSERT_TRUE(admin_->session.login(kAdminUser, kAdminPassword, kWorkspace, 0, 0, true));
+    ASSERT_TRUE(admin_->session().login(kAdminUser, kAdminPassword, kWorkspace, 0, 0, true));
   }
   void TearDown() override {
-    if (admin_) admin_->session.logout();
+    if (admin_) admin_->session().logout();
   }
 
-  std::unique_ptr<Connection<>> connect() const {
-    return std::make_unique<Connection<>>(server_->url());
+  std::unique_ptr<VTX_120::RepositoryConnection> connect() const {
+    return std::make_unique<VTX_120::RepositoryConnection>(server_->url());
   }
-  VTX_120::RepositoryClient& client() { return admin_->client; }
+  VTX_120::RepositoryClient& client() { return admin_->client(); }
 
   static ServerProcess* server_;
   static std::string startError_;
-  std::unique_ptr<Connection<>> admin_;
+  std::unique_ptr<VTX_120::RepositoryConnection> admin_;
 };
 
 inline ServerProcess* ServerTest::server_ = nullptr;

@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "PeerConnection.h"
+#include "repository/RepositoryConnection.h"
+#include "repository/service/OstrellBinding.h"
 #include "ScriptedPeer.h"
 
 namespace {
 
-using vtxtest::Connection;
+using VTX_120::RepositoryConnection;
 using vtxtest::PeerRequest;
 using vtxtest::ScriptedPeer;
 using Ops = std::vector<std::string>;
@@ -103,24 +104,30 @@ void expectCyclicSearch(const std::vector<PeerRequest>& requests, int poolSize,
 struct PoolCase {
   const char* label;
   int last;
+  long start;
   std::set<std::string> busy;
-  const char* expectChosen;  // nullptr: login fails; "": any free account
+  const char* expectChosen;  // nullptr: login fails
 };
 
 TEST_F(SessionPeerTest, PoolLoginTakesTheFirstFreeAccountInCyclicOrder) {
   const PoolCase cases[] = {
-      {"all free: the first one asked", 2, {}, ""},
-      {"two busy: the free one", 2, {"cfduser_000", "cfduser_001"}, "cfduser_002"},
-      {"one busy", 2, {"cfduser_001"}, ""},
-      {"single account", 0, {}, "cfduser_000"},
-      {"all busy: no login sent", 2, {"cfduser_000", "cfduser_001", "cfduser_002"}, nullptr},
+      {"all free: the start", 2, 1, {}, "cfduser_001"},
+      {"start busy: the next one", 2, 1, {"cfduser_001"}, "cfduser_002"},
+      {"wraps past the last account", 2, 1, {"cfduser_001", "cfduser_002"}, "cfduser_000"},
+      {"two busy: the free one", 2, 0, {"cfduser_000", "cfduser_001"}, "cfduser_002"},
+      {"single account", 0, 0, {}, "cfduser_000"},
+      {"all busy: no login sent", 2, 2, {"cfduser_000", "cfduser_001", "cfduser_002"}, nullptr},
   };
   for (const PoolCase& c : cases) {
     SCOPED_TRACE(c.label);
     script.loggedIn = c.busy;
     ScriptedPeer own([this](const PeerRequest& r) { return script(r); });
-    Connection<> connection(own.url());
-    const bool ok = connection.session.login("cfduser", "ignored", "Default", 0, c.last, false);
+    VTX_120::RepositoryConnection connection(own.url());
+    connection.session().setPoolStart([&](long count) {
+      EXPECT_EQ(count, c.last + 1);
+      return c.start;
+    });
+    const bool ok = connection.session().login("cfduser", "ignored", "Default", 0, c.last, false);
     const std::vector<PeerRequest> requests = own.requests();
     ASSERT_EQ(ok, c.expectChosen != nullptr);
     const std::vector<std::string> asked = candidatesAsked(requests);
@@ -128,11 +135,13 @@ TEST_F(SessionPeerTest, PoolLoginTakesTheFirstFreeAccountInCyclicOrder) {
       EXPECT_EQ(asked.size(), static_cast<size_t>(c.last + 1));
       EXPECT_EQ(own.operations(), (Ops{"getSessionId", "isLoggedIn", "getSessionId", "isLoggedIn",
                                        "getSessionId", "isLoggedIn"}));
-      EXPECT_EQ(connection.session.userName(), "");
+      EXPECT_EQ(connection.session().userName(), "");
       continue;
     }
-    const std::string chosen = connection.session.userName();
+    const std::string chosen = connection.session().userName();
     EXPECT_FALSE(c.busy.count(chosen));
+    EXPECT_EQ(chosen, c.expectChosen);
+    EXPECT_EQ(poolNumber(candidatesAsked(requests).front()), c.start);
     expectCyclicSearch(requests, c.last + 1, c.busy, c.expectChosen);
     // The login goes out under the pool account with its name as password.
     const PeerRequest* login = nullptr;
@@ -142,29 +151,29 @@ TEST_F(SessionPeerTest, PoolLoginTakesTheFirstFreeAccountInCyclicOrder) {
     EXPECT_EQ(login->field("ns1:username"), chosen);
     EXPECT_EQ(login->field("ns1:password"), chosen);
     EXPECT_EQ(login->field("ns1:domain"), "Default");
-    EXPECT_EQ(connection.session.workspace(), "Default");
+    EXPECT_EQ(connection.session().workspace(), "Default");
   }
 }
 
 TEST_F(SessionPeerTest, SecondPoolLoginMovesOnToAnotherFreeAccount) {
-  Connection<> first(peer.url());
-  ASSERT_TRUE(first.session.login("cfduser", "", "Default", 0, 2, false));
+  VTX_120::RepositoryConnection first(peer.url());
+  ASSERT_TRUE(first.session().login("cfduser", "", "Default", 0, 2, false));
   const size_t before = peer.requests().size();
   const std::set<std::string> busy = script.loggedIn;
 
-  Connection<> second(peer.url());
-  ASSERT_TRUE(second.session.login("cfduser_any", "", "Default", 0, 2, false));
+  VTX_120::RepositoryConnection second(peer.url());
+  ASSERT_TRUE(second.session().login("cfduser_any", "", "Default", 0, 2, false));
   std::vector<PeerRequest> requests = peer.requests();
   requests.erase(requests.begin(), requests.begin() + static_cast<long>(before));
-  EXPECT_NE(second.session.userName(), first.session.userName());
+  EXPECT_NE(second.session().userName(), first.session().userName());
   // Started within the same second, both draw the same start: the second one
   // finds it taken and goes on to the next account.
-  expectCyclicSearch(requests, 3, busy, second.session.userName());
+  expectCyclicSearch(requests, 3, busy, second.session().userName());
 }
 
 TEST_F(SessionPeerTest, EmptyPoolRangeFailsWithoutAnyRequest) {
-  Connection<> connection(peer.url());
-  EXPECT_FALSE(connection.session.login("cfduser", "", "Default", 0, -1, false));
+  VTX_120::RepositoryConnection connection(peer.url());
+  EXPECT_FALSE(connection.session().login("cfduser", "", "Default", 0, -1, false));
   EXPECT_TRUE(peer.requests().empty());
 }
 
@@ -194,11 +203,11 @@ TEST_F(SessionPeerTest, NamedLoginChecksBeforeAndConfirmsAfter) {
     script.loggedIn = c.loggedIn;
     script.faulting = c.faulting;
     ScriptedPeer own([this](const PeerRequest& r) { return script(r); });
-    Connection<> connection(own.url());
-    EXPECT_EQ(connection.session.login("alice", "secret", "Default", 0, 0, c.skipChecks), c.expected);
+    VTX_120::RepositoryConnection connection(own.url());
+    EXPECT_EQ(connection.session().login("alice", "secret", "Default", 0, 0, c.skipChecks), c.expected);
     EXPECT_EQ(own.operations(), c.operations);
-    EXPECT_EQ(connection.session.userName(), c.expected ? "alice" : "");
-    EXPECT_EQ(connection.session.workspace(), c.expected ? "Default" : "");
+    EXPECT_EQ(connection.session().userName(), c.expected ? "alice" : "");
+    EXPECT_EQ(connection.session().workspace(), c.expected ? "Default" : "");
     for (const PeerRequest& r : own.requests()) {
       if (r.operation == "login") {
         EXPECT_EQ(r.field("ns1:password"), "secret");
@@ -211,12 +220,12 @@ TEST_F(SessionPeerTest, NamedLoginChecksBeforeAndConfirmsAfter) {
 }
 
 TEST_F(SessionPeerTest, FailedLoginKeepsThePreviousAccount) {
-  Connection<> connection(peer.url());
-  ASSERT_TRUE(connection.session.login("alice", "a", "Default", 0, 0, false));
+  VTX_120::RepositoryConnection connection(peer.url());
+  ASSERT_TRUE(connection.session().login("alice", "a", "Default", 0, 0, false));
   script.faulting = {"login"};
-  EXPECT_FALSE(connection.session.login("bob", "b", "Other", 0, 0, false));
-  EXPECT_EQ(connection.session.userName(), "alice");
-  EXPECT_EQ(connection.session.workspace(), "Default");
+  EXPECT_FALSE(connection.session().login("bob", "b", "Other", 0, 0, false));
+  EXPECT_EQ(connection.session().userName(), "alice");
+  EXPECT_EQ(connection.session().workspace(), "Default");
 }
 
 // A proxy whose login request breaks while being sent.
@@ -230,17 +239,17 @@ class ThrowingLoginBinding : public VTX_120::OstrellBinding {
 };
 
 TEST_F(SessionPeerTest, ExceptionDuringTheLoginRequestIsAFailedLogin) {
-  Connection<ThrowingLoginBinding> connection(peer.url());
+  VTX_120::RepositoryConnection connection(peer.url(), std::make_unique<ThrowingLoginBinding>());
   bool ok = true;
-  EXPECT_NO_THROW(ok = connection.session.login("alice", "a", "Default", 0, 0, false));
+  EXPECT_NO_THROW(ok = connection.session().login("alice", "a", "Default", 0, 0, false));
   EXPECT_FALSE(ok);
-  EXPECT_EQ(connection.session.userName(), "");
+  EXPECT_EQ(connection.session().userName(), "");
 }
 
 TEST_F(SessionPeerTest, NullUserOrPasswordFailsWithoutRequests) {
-  Connection<> connection(peer.url());
-  EXPECT_FALSE(connection.session.login(nullptr, "a", "Default", 0, 0, false));
-  EXPECT_FALSE(connection.session.login("alice", nullptr, "Default", 0, 0, true));
+  VTX_120::RepositoryConnection connection(peer.url());
+  EXPECT_FALSE(connection.session().login(nullptr, "a", "Default", 0, 0, false));
+  EXPECT_FALSE(connection.session().login("alice", nullptr, "Default", 0, 0, true));
   EXPECT_TRUE(peer.requests().empty());
 }
 
@@ -264,12 +273,12 @@ TEST_F(SessionPeerTest, LogoutIsConfirmedUnlessTheServiceStillReportsTheUser) {
     script.faulting.clear();
     script.loggedIn.clear();
     ScriptedPeer own([this](const PeerRequest& r) { return script(r); });
-    Connection<> connection(own.url());
-    ASSERT_TRUE(connection.session.login("alice", "a", "Default", 0, 0, true));
+    VTX_120::RepositoryConnection connection(own.url());
+    ASSERT_TRUE(connection.session().login("alice", "a", "Default", 0, 0, true));
     const size_t before = own.requests().size();
     script.faulting = c.faulting;
     script.logoutKeepsUser = c.logoutKeepsUser;
-    EXPECT_EQ(connection.session.logout(), c.expected);
+    EXPECT_EQ(connection.session().logout(), c.expected);
     std::vector<PeerRequest> requests = own.requests();
     Ops ops;
     for (size_t i = before; i < requests.size(); ++i) ops.push_back(requests[i].operation);
@@ -279,7 +288,7 @@ TEST_F(SessionPeerTest, LogoutIsConfirmedUnlessTheServiceStillReportsTheUser) {
       EXPECT_EQ(requests[before + 1].field("ns1:username"), "alice");
       EXPECT_EQ(requests[before + 1].field("ns1:workspace"), "Default");
     }
-    EXPECT_EQ(connection.session.userName(), "alice");  // never cleared
+    EXPECT_EQ(connection.session().userName(), "alice");  // never cleared
   }
 }
 
@@ -299,8 +308,8 @@ TEST(SessionProbe, AnyAnswerMeansReachable) {
   for (const ProbeCase& c : cases) {
     SCOPED_TRACE(c.label);
     ScriptedPeer peer([&](const PeerRequest&) { return c.response; });
-    Connection<> connection(peer.url());
-    EXPECT_TRUE(connection.session.probe());
+    VTX_120::RepositoryConnection connection(peer.url());
+    EXPECT_TRUE(connection.session().probe());
     ASSERT_EQ(peer.requests().size(), 1u);
     const PeerRequest sent = peer.requests().front();
     EXPECT_EQ(sent.operation, "login");
@@ -311,9 +320,9 @@ TEST(SessionProbe, AnyAnswerMeansReachable) {
 }
 
 TEST(SessionProbe, ClosedPortIsUnreachable) {
-  Connection<> connection("http://127.0.0.1:" + std::to_string(vtxtest::closedLoopbackPort()) +
+  VTX_120::RepositoryConnection connection("http://127.0.0.1:" + std::to_string(vtxtest::closedLoopbackPort()) +
                           "/vtx/services/OstrellBinding");
-  EXPECT_FALSE(connection.session.probe());
+  EXPECT_FALSE(connection.session().probe());
 }
 
 struct PermissionCase {
@@ -344,8 +353,8 @@ TEST(SessionPermissions, AnswerOrFalse) {
                        c.answer))
                  : ScriptedPeer::soapFault("denied");
     ScriptedPeer peer([&](const PeerRequest&) { return response; });
-    Connection<> connection(peer.url());
-    EXPECT_EQ((connection.session.*c.call)("/Repository/x", "write", "cfduser_001"), c.expected);
+    VTX_120::RepositoryConnection connection(peer.url());
+    EXPECT_EQ((connection.session().*c.call)("/Repository/x", "write", "cfduser_001"), c.expected);
     ASSERT_EQ(peer.requests().size(), 1u);
     const PeerRequest sent = peer.requests().front();
     EXPECT_EQ(sent.operation, c.operation);

@@ -86,11 +86,11 @@ int RunDemoScenario(const ServerLauncher& server) {
 
   DemoLogger logger;
   VTX_120::CVTXDatabase database;
-  Step(database.setLoggingObject(logger.reference()) == 0, "attach the logger");
+  Step(database.setLoggingObject(logger.reference()) == VTX_120::result::kDone, "attach the logger");
   if (!Step(database.open(nullptr), "open the database from MODELDATABASE_HOME")) return 1;
 
   const int created = database.createQueltDb();
-  if (!Step(created == 0 && database.isLoggedIn(),
+  if (!Step(created == VTX_120::result::kDatabaseCreatedOrLoginFailed && database.isLoggedIn(),
             "create the database as administrator (result " + std::to_string(created) + ")")) {
     return 1;
   }
@@ -102,14 +102,14 @@ int RunDemoScenario(const ServerLauncher& server) {
 
   ModelRecord model = SampleModel();
   const int uploaded = database.uploadModel(kCategory, kType, model.get());
-  if (!Step(uploaded == 0, std::string("upload model \"flash-drum\" into ") + kCategory + "/" + kType + " (result " +
+  if (!Step(uploaded == VTX_120::result::kDone, std::string("upload model \"flash-drum\" into ") + kCategory + "/" + kType + " (result " +
                                std::to_string(uploaded) + ")")) {
     return 1;
   }
   Step(database.checkCategory(kCategory) && database.checkType(kType, kCategory),
        "category and type were created on the way");
   const int again = database.uploadModel(kCategory, kType, model.get());
-  Step(again == 24, "a second upload is refused (result " + std::to_string(again) + ", model exists already)");
+  Step(again == VTX_120::result::kModelExists, "a second upload is refused (result " + std::to_string(again) + ", model exists already)");
 
   ModelRecord downloaded(database.downloadModel(kCategory, kType, "flash-drum"));
   if (!Step(downloaded != nullptr, "download the model again")) return 1;

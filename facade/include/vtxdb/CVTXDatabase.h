@@ -2,15 +2,15 @@
 // connection: construct, optionally attach a logger (setLoggingObject),
 // open, login, call operations, logout, close, destroy.
 //
-// Ownership: the facade owns its connection (proxy, session, client), its
+// Ownership: the facade owns its repository connection, its
 // name lists and the registry of memory blocks it hands out; blocks handed
 // to the host belong to the host and go back through releaseMemory. Names
 // and paths passed in are only read. Model records passed in stay the
 // host's; records returned by downloadModel belong to the host. The logger
 // belongs to the host; the facade holds one reference to it.
 //
-// Results: operations answer with bool or int and raise nothing of their
-// own; exceptions raised by the host's logger pass through to the caller.
+// Results: operations answer with bool or int (the codes of
+// <vtxdb/VTXResultCodes.h>) and raise nothing of their own; exceptions raised by the host's logger pass through to the caller.
 // Operations on a facade that is not open, and null names or paths, get the
 // operation's failure result.
 //
@@ -25,13 +25,13 @@
 #include <vtxdb/QUELT.hh>
 #include <vtxdb/VTXDatabaseExport.h>
 #include <vtxdb/VTXObjects.h>
+#include <vtxdb/VTXResultCodes.h>
 
 namespace VTX_120 {
 
-// The connection's parts are only pointed to here, so that the SOAP layer
-// underneath can change without changing this interface.
-class OstrellBindingProxy;
-class RepositorySession;
+// The parts are only pointed to here, so that the layers underneath can
+// change without changing this interface.
+class RepositoryConnection;
 class RepositoryClient;
 struct DatabaseContext;
 class HostBufferRegistry;
@@ -80,20 +80,21 @@ class VTX_DB_API CVTXDatabase {
 
   // --- Catalogue -------------------------------------------------------------
   bool isQueltDatabaseInstantiated();
-  // Logs in as administrator and creates the database root: 0 when created
-  // now or when the administrator login failed (isLoggedIn() tells them
-  // apart), 1 when the root was there already. Stays logged in.
+  // Logs in as administrator and creates the database root:
+  // kDatabaseCreatedOrLoginFailed when created now or when the administrator
+  // login failed (isLoggedIn() tells them apart), kDatabaseRootNotCreated
+  // when the root was there already. Stays logged in.
   int createQueltDb();
   bool checkCategory(const char* category);
-  int addCategory(const char* category);           // 0, or 2: not created
+  int addCategory(const char* category);  // kDone or kCategoryNotCreated
   bool checkType(const char* type, const char* category);
-  int addType(const char* type, const char* category);  // 0, or 3: not created
+  int addType(const char* type, const char* category);  // kDone or kTypeNotCreated
   // Refuses (false) while no logger is attached; logs what it did.
   bool deleteItem(const char* path);
 
   // --- Models ----------------------------------------------------------------
-  // 0 stored; 2 category not created; 4 model folder not created; 24 a
-  // model of that name exists already.
+  // kDone, kCategoryNotCreated, kModelNotCreated, or kModelExists when a
+  // model of that name is stored already.
   int uploadModel(const char* category, const char* type, const CVTXModel* model);
   // A new record owned by the caller, or null when the model is not stored.
   CVTXModel* downloadModel(const char* category, const char* type, const char* model);
@@ -131,9 +132,7 @@ class VTX_DB_API CVTXDatabase {
 
   bool m_bSnapshotTaken;
   std::unique_ptr<DatabaseContext> m_pContext;
-  std::unique_ptr<OstrellBindingProxy> m_pProxy;
-  std::unique_ptr<RepositorySession> m_pSession;
-  std::unique_ptr<RepositoryClient> m_pClient;
+  std::unique_ptr<RepositoryConnection> m_pConnection;
   bool m_bOpen;
   bool m_bLoggedIn;
   std::unique_ptr<char[]> m_szUser;

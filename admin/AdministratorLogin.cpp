@@ -1,4 +1,4 @@
-#include "modeldb/AdministratorLogin.h"
+#include "admin/AdministratorLogin.h"
 
 #include <cstdlib>
 

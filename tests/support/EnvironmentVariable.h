@@ -1,7 +1,7 @@
 // Sets (or unsets) one environment variable for the life of the object and
 // puts the previous value back afterwards. Not thread-safe.
-#ifndef VTX_TESTS_FACADE_ENVIRONMENTVARIABLE_H
-#define VTX_TESTS_FACADE_ENVIRONMENTVARIABLE_H
+#ifndef VTX_TESTS_SUPPORT_ENVIRONMENTVARIABLE_H
+#define VTX_TESTS_SUPPORT_ENVIRONMENTVARIABLE_H
 
 #include <cstdlib>
 #include <optional>

@@ -5,8 +5,8 @@
 //
 // Blocks not given back when the registry dies stay allocated: the host may
 // still be using them. Not thread-safe; belongs to one facade.
-#ifndef VTX_MODELDB_HOSTBUFFERREGISTRY_H
-#define VTX_MODELDB_HOSTBUFFERREGISTRY_H
+#ifndef VTX_FACADE_HOSTBUFFERREGISTRY_H
+#define VTX_FACADE_HOSTBUFFERREGISTRY_H
 
 #include <cstddef>
 #include <vector>

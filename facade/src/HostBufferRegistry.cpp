@@ -1,4 +1,4 @@
-#include "modeldb/HostBufferRegistry.h"
+#include "HostBufferRegistry.h"
 
 #include <algorithm>
 

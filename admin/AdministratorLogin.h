@@ -5,8 +5,8 @@
 // The outcome of the login is stored in the caller's logged-in flag (the
 // facade's), so that the facade knows whose session is open. Stateless;
 // not thread-safe because the session is not.
-#ifndef VTX_MODELDB_ADMINISTRATORLOGIN_H
-#define VTX_MODELDB_ADMINISTRATORLOGIN_H
+#ifndef VTX_ADMIN_ADMINISTRATORLOGIN_H
+#define VTX_ADMIN_ADMINISTRATORLOGIN_H
 
 #include <string>
 

@@ -1,0 +1,56 @@
+#include "repository/RepositoryConnection.h"
+
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "repository/RepositoryClient.h"
+#include "repository/RepositorySession.h"
+#include "repository/service/OstrellBinding.h"
+
+namespace VTX_120 {
+
+namespace {
+
+void applyTransportSettings(OstrellBinding& proxy) {
+  soap* context = proxy.soap;
+  context->socket_flags = MSG_NOSIGNAL;
+  const int timeout = RepositoryConnection::ioTimeoutSeconds();
+  context->connect_timeout = timeout;
+  context->send_timeout = timeout;
+  context->recv_timeout = timeout;
+  context->maxlength = RepositoryConnection::kMaxResponseText;
+}
+
+}  // namespace
+
+int RepositoryConnection::ioTimeoutSeconds() {
+  const char* text = std::getenv("VTX_IO_TIMEOUT");
+  if (text == nullptr || *text == '\0') return kDefaultIoTimeoutSeconds;
+  char* end = nullptr;
+  errno = 0;
+  const long seconds = std::strtol(text, &end, 10);
+  if (errno != 0 || *end != '\0' || seconds < 0 || seconds > INT_MAX) return kDefaultIoTimeoutSeconds;
+  return static_cast<int>(seconds);
+}
+
+RepositoryConnection::RepositoryConnection(std::string url)
+    : RepositoryConnection(std::move(url), std::make_unique<OstrellBinding>()) {}
+
+RepositoryConnection::RepositoryConnection(std::string url, std::unique_ptr<OstrellBindingProxy> proxy)
+    : url_(std::move(url)), proxy_(std::move(proxy)) {
+  proxy_->soap_endpoint = url_.c_str();
+  applyTransportSettings(*proxy_);
+  session_ = std::make_unique<RepositorySession>(proxy_.get());
+  client_ = std::make_unique<RepositoryClient>(proxy_.get());
+}
+
+// Session and client go before the proxy they use.
+RepositoryConnection::~RepositoryConnection() {
+  client_.reset();
+  session_.reset();
+}
+
+}  // namespace VTX_120
