@@ -1,12 +1,17 @@
 // File transfer of RepositoryClient: contents travel as DIME attachments
 // next to the uploadFiles / downloadFiles messages, one file per request.
+// Uploads stream from the caller's bytes; downloads stream into a sink (one
+// memory block, or a local file) as the attachment arrives.
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "repository/AttachmentSink.h"
+#include "repository/AttachmentSink.h"
 #include "repository/ReleaseAfterCall.h"
 #include "repository/RepositoryClient.h"
 
@@ -57,36 +62,81 @@ class DimeOutput {
   soap* context_;
 };
 
-// Asks for one file; the first attachment of a successful answer with
-// exactly one item, or nothing. The attachment lives in the proxy's context
-// until the caller's release guard runs.
-struct Download {
-  bool ok = false;
-  std::string item;
-  const soap_multipart* attachment = nullptr;
+// For the length of one download call, the runtime hands every received
+// attachment to these callbacks instead of collecting it in its own growing
+// buffer. The first attachment goes to the sink; any further one is read and
+// dropped, as only the first is the file's content.
+class StreamedAttachments {
+ public:
+  StreamedAttachments(soap* context, AttachmentSink& sink) : context_(context), sink_(sink) {
+    savedUser_ = context_->user;
+    context_->user = this;
+    context_->fdimewriteopen = &StreamedAttachments::open;
+    context_->fdimewrite = &StreamedAttachments::write;
+    context_->fdimewriteclose = &StreamedAttachments::close;
+  }
+  ~StreamedAttachments() {
+    context_->fdimewriteopen = nullptr;
+    context_->fdimewrite = nullptr;
+    context_->fdimewriteclose = nullptr;
+    context_->user = savedUser_;
+  }
+  StreamedAttachments(const StreamedAttachments&) = delete;
+  StreamedAttachments& operator=(const StreamedAttachments&) = delete;
+
+  // True when the first attachment arrived whole in the sink.
+  bool received() const { return received_ && !failed_; }
+
+ private:
+  static StreamedAttachments& of(soap* context) { return *static_cast<StreamedAttachments*>(context->user); }
+
+  static void* open(soap* context, const char*, const char*, const char*) {
+    StreamedAttachments& self = of(context);
+    if (self.opened_++ > 0) return &self.dropped_;
+    if (!self.sink_.begin(context->dime.size)) {
+      self.failed_ = true;
+      context->error = SOAP_EOM;
+      return nullptr;
+    }
+    return &self.sink_;
+  }
+
+  static int write(soap* context, void* handle, const char* bytes, size_t count) {
+    StreamedAttachments& self = of(context);
+    if (handle != &self.sink_) return SOAP_OK;
+    if (self.sink_.append(bytes, count)) return SOAP_OK;
+    self.failed_ = true;
+    return context->error = SOAP_EOM;
+  }
+
+  static void close(soap* context, void* handle) {
+    StreamedAttachments& self = of(context);
+    if (handle == &self.sink_) self.received_ = true;
+  }
+
+  soap* context_;
+  AttachmentSink& sink_;
+  void* savedUser_;
+  int opened_ = 0;
+  char dropped_ = 0;
+  bool received_ = false;
+  bool failed_ = false;
 };
 
-Download requestDownload(OstrellBinding* proxy, const std::string& repositoryPath) {
-  Download result;
+// Asks for one file, its content streamed into sink; the item of a
+// successful answer with exactly one item and the content, or nothing.
+std::optional<std::string> requestDownload(OstrellBinding* proxy, const std::string& repositoryPath,
+                                           AttachmentSink& sink) {
   ns1__DownloadFilesRequestStruct request;
   request.PathElement.push_back(repositoryPath);
   ns2__DownloadFilesResponseStruct response;
-  if (proxy->downloadFiles(&request, response) != SOAP_OK || response.item.size() != 1)
-    return result;
-  result.ok = true;
-  result.item = response.item.front();
-  result.attachment = proxy->soap->dime.list;
-  return result;
-}
-
-bool writeWhole(const std::string& localPath, const char* bytes, size_t size) {
-  File out(std::fopen(localPath.c_str(), "wb"));
-  if (!out) return false;
-  const bool written = size == 0 || std::fwrite(bytes, 1, size, out.get()) == size;
-  const bool closed = std::fclose(out.release()) == 0;
-  if (written && closed) return true;
-  std::remove(localPath.c_str());
-  return false;
+  ReleaseAfterCall release(proxy);
+  StreamedAttachments attachments(proxy->soap, sink);
+  if (proxy->downloadFiles(&request, response) != SOAP_OK || response.item.size() != 1) return std::nullopt;
+  // A file always travels as an attachment, an empty one for an empty file:
+  // an answer without one has lost the content.
+  if (!attachments.received()) return std::nullopt;
+  return response.item.front();
 }
 
 }  // namespace
@@ -157,31 +207,20 @@ std::string RepositoryClient::uploadLocalFile(const std::string& repositoryFolde
 std::string RepositoryClient::downloadFileToDisk(const std::string& repositoryPath,
                                                  const std::string& localPath) {
   if (repositoryPath.empty() || localPath.empty()) return std::string();
-  ReleaseAfterCall release(proxy_);
-  const Download download = requestDownload(proxy_, repositoryPath);
-  // A file always travels as an attachment, an empty one for an empty file:
-  // a response without one has lost the content, and writing an empty local
-  // file would report that loss as a successful download.
-  if (!download.ok || !download.attachment) return std::string();
-  const char* bytes = download.attachment->ptr;
-  const size_t size = bytes ? download.attachment->size : 0;
-  if (!writeWhole(localPath, bytes, size)) return std::string();
-  return download.item;
+  LocalFileSink sink(localPath);
+  const std::optional<std::string> item = requestDownload(proxy_, repositoryPath, sink);
+  if (!item || !sink.commit()) return std::string();
+  return *item;
 }
 
 std::string RepositoryClient::downloadFileToMemory(const std::string& repositoryPath,
                                                    char*& buffer, long& size) {
   if (repositoryPath.empty()) return std::string();
-  ReleaseAfterCall release(proxy_);
-  const Download download = requestDownload(proxy_, repositoryPath);
-  if (!download.ok || !download.attachment) return std::string();
-  const size_t length = download.attachment->ptr ? download.attachment->size : 0;
-  char* block = new char[length + 1];
-  if (length) std::memcpy(block, download.attachment->ptr, length);
-  block[length] = '\0';
-  buffer = block;
-  size = static_cast<long>(length);
-  return download.item;
+  MemorySink sink;
+  const std::optional<std::string> item = requestDownload(proxy_, repositoryPath, sink);
+  if (!item) return std::string();
+  buffer = sink.release(size);
+  return *item;
 }
 
 }  // namespace VTX_120

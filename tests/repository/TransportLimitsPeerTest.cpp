@@ -3,12 +3,15 @@
 // cannot make the host allocate without bound.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "EnvironmentVariable.h"
+#include "LocalFiles.h"
 #include "ScriptedPeer.h"
+#include "TempDir.h"
 #include "repository/RepositoryConnection.h"
 #include "repository/RepositoryObject.h"
 
@@ -69,6 +72,20 @@ TEST(TransportTimeout, StalledAnswersFailInsteadOfHanging) {
       EXPECT_EQ(connection.client().downloadFileToMemory("/Repository/f", buffer, size), "");
       EXPECT_EQ(buffer, nullptr);
       EXPECT_EQ(peer.holdsRunOut(), 0);
+    }
+    {
+      // A local file that was there stays as it was, and no partial file is
+      // left beside it.
+      vtxtest::TempDir local;
+      vtxtest::writeFile(local.file("f"), "before");
+      ScriptedPeer peer([&](const PeerRequest&) { return c.sent; }, 60);
+      RepositoryConnection connection(peer.url());
+      EXPECT_EQ(connection.client().downloadFileToDisk("/Repository/f", local.file("f")), "");
+      EXPECT_EQ(peer.holdsRunOut(), 0);
+      EXPECT_EQ(vtxtest::fileContent(local.file("f")), "before");
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(local.path()),
+                              std::filesystem::directory_iterator()),
+                1);
     }
     {
       ScriptedPeer peer([&](const PeerRequest&) { return c.sent; }, 60);
