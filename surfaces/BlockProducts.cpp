@@ -12,17 +12,11 @@ constexpr std::size_t kTileRows = 8;   // two vectors of four
 constexpr std::size_t kTileCols = 4;
 constexpr std::size_t kPackRows = 128;  // rows of a packed into one contiguous block
 
-// Always inlined, so the vectors never cross a call in the baseline build.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
-__attribute__((always_inline)) inline Vec4 load(const double* p) {
-  Vec4 v;
-  __builtin_memcpy(&v, p, sizeof v);
-  return v;
-}
-__attribute__((always_inline)) inline void store(double* p, Vec4 v) { __builtin_memcpy(p, &v, sizeof v); }
-__attribute__((always_inline)) inline Vec4 broadcast(double x) { return Vec4{x, x, x, x}; }
-#pragma GCC diagnostic pop
+// Vectors are moved with memcpy inside the kernels (never passed to or
+// returned from a function), so the baseline build keeps its calling
+// convention.
+#define VTX_LOAD(vector, from) __builtin_memcpy(&(vector), (from), sizeof(Vec4))
+#define VTX_STORE(to, vector) __builtin_memcpy((to), &(vector), sizeof(Vec4))
 
 #define VTX_PER_PROCESSOR __attribute__((target_clones("arch=haswell", "default")))
 
@@ -55,10 +49,12 @@ void addProduct(std::size_t rows, std::size_t cols, std::size_t depth, const dou
         const double* pa = packedA.data() + rr;
         const double* pb = packedB.data() + p * depth * kTileCols;
         for (std::size_t k = 0; k < depth; ++k) {
-          const Vec4 a0 = load(pa + k * kPackRows);
-          const Vec4 a1 = load(pa + k * kPackRows + 4);
+          Vec4 a0, a1;
+          VTX_LOAD(a0, pa + k * kPackRows);
+          VTX_LOAD(a1, pa + k * kPackRows + 4);
           for (std::size_t q = 0; q < kTileCols; ++q) {
-            const Vec4 bq = broadcast(pb[k * kTileCols + q]);
+            const double bk = pb[k * kTileCols + q];
+            const Vec4 bq = {bk, bk, bk, bk};
             acc[q][0] += a0 * bq;
             acc[q][1] += a1 * bq;
           }
@@ -66,8 +62,8 @@ void addProduct(std::size_t rows, std::size_t cols, std::size_t depth, const dou
         for (std::size_t q = 0; q < kTileCols && p * kTileCols + q < cols; ++q) {
           double* out = c + r0 + rr + (p * kTileCols + q) * ldc;
           double sums[kTileRows];
-          store(sums, acc[q][0]);
-          store(sums + 4, acc[q][1]);
+          VTX_STORE(sums, acc[q][0]);
+          VTX_STORE(sums + 4, acc[q][1]);
           for (std::size_t r = 0; r < tileRows; ++r) out[r] += sums[r];
         }
       }
@@ -96,10 +92,12 @@ void transposedProduct(std::size_t rows, std::size_t cols, std::size_t depth, co
         for (std::size_t q = 0; q < kOutB; ++q) bc[q] = b + r0 + (j0 + std::min(q, nj - 1)) * ldb;
         Vec4 acc[kOutA][kOutB] = {};
         for (std::size_t r = 0; r < vectorRows; r += 4) {
-          const Vec4 b0 = load(bc[0] + r);
-          const Vec4 b1 = load(bc[1] + r);
+          Vec4 b0, b1;
+          VTX_LOAD(b0, bc[0] + r);
+          VTX_LOAD(b1, bc[1] + r);
           for (std::size_t q = 0; q < kOutA; ++q) {
-            const Vec4 aq = load(ac[q] + r);
+            Vec4 aq;
+            VTX_LOAD(aq, ac[q] + r);
             acc[q][0] += aq * b0;
             acc[q][1] += aq * b1;
           }
