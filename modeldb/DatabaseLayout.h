@@ -18,6 +18,14 @@ inline constexpr const char kParametersFolder[] = "Parameters";
 inline constexpr const char kPortsFolder[] = "Ports";
 inline constexpr const char kSolversFolder[] = "Solvers";
 
+// Below a solver folder: the surface reports of its runs (one folder per
+// instance number) beside the PCA mode files, the grid files, and the
+// pre-computed results.
+inline constexpr const char kReportsFolder[] = "Reports";
+inline constexpr const char kPcaModesFolder[] = "PcaModes";
+inline constexpr const char kGridFolder[] = "Grid";
+inline constexpr const char kPreComputedResultsFolder[] = "PreComputedResults v1.0";
+
 // Category and type paths were built in fixed 1,024-byte buffers; longer
 // paths are refused rather than cut.
 inline constexpr size_t kMaxCatalogPath = 1023;

@@ -31,6 +31,9 @@ inline constexpr const char kSortedModelComponents[] = "m_aszSortedModelComponen
 inline constexpr const char kNrPcaSurfaces[] = "m_iNrPCASurfaces";
 inline constexpr const char kPcaSurfaceNames[] = "m_aszPCASurfaceNames";
 
+// The text of one pre-computed result.
+inline constexpr const char kContent[] = "m_szContent";
+
 }  // namespace prop
 }  // namespace VTX_120
 

@@ -16,6 +16,7 @@
 
 #include "DemoLogger.h"
 #include "ModelTree.h"
+#include "SurfaceDemo.h"
 
 namespace vtx {
 
@@ -129,6 +130,8 @@ int RunDemoScenario(const ServerLauncher& server) {
   downloaded->getPorts()[0].setName("bottoms");
   Step(!database.checkModelCompatibility(kCategory, kType, "flash-drum", downloaded.get()),
        "a record naming a port that is not stored (\"bottoms\") is not compatible either");
+
+  if (!RunSurfaceDemo(database, "/Repository/queltdb/Separators/Flash/flash-drum")) return 1;
 
   Step(database.logout(), "log out");
   database.close();

@@ -109,6 +109,48 @@ class VTX_DB_API CVTXDatabase {
   bool checkModelCompatibility(const char* category, const char* type, const char* model,
                                const CVTXModel* record);
 
+  // --- Surfaces, grids, PCA modes and pre-computed results -----------------
+  // modelPath is the model folder's full repository path; instance numbers
+  // name report folders in nine digits. Buffers and arrays handed out are the
+  // host's, given back through releaseMemory; a failed call hands out none.
+  // Stores data (size bytes, or a NUL-terminated text when size is 0); a
+  // signed report also updates the surface's PCA modes. Always 0.
+  int uploadSurface(const char* modelPath, const char* solver, const char* surface, int instance,
+                    const char* data, long size);
+  bool isSurfaceUploaded(const char* modelPath, const char* solver, int instance, const char* surface);
+  // The report's size (buffer: size + 1 bytes ending in NUL); 0 and a null
+  // buffer when nothing was read.
+  long downloadSurface(const char* modelPath, const char* solver, int instance, const char* surface,
+                       char*& buffer);
+  // The number of values; 0 and null values for a missing, unsigned or
+  // damaged report. A report counting 0 values gives 0 and an empty array.
+  int downloadSurfaceValues(const char* modelPath, const char* solver, const char* surface, int instance,
+                            double*& values);
+  // surface null: the whole solver's file. Always 0; a missing file gives a
+  // null buffer and size 0.
+  int downloadSurfaceGridConnectivity(const char* modelPath, const char* solver, char*& buffer, long& size,
+                                      const char* surface);
+  int downloadSurfaceNodePositions(const char* modelPath, const char* solver, char*& buffer, long& size,
+                                   const char* surface);
+  // Removes the mode files of all the solver's surfaces. Always 0.
+  int clearPcaModes(const char* modelPath, const char* solver);
+  // The surface's mode file as stored. Always 0; a missing file gives a null
+  // buffer and size 0.
+  int downloadPcaModes(const char* modelPath, const char* solver, const char* surface, char*& buffer,
+                       long& size);
+  // Number of modes; 0 without a readable mode file.
+  int getNrPcaModes(const char* modelPath, const char* solver, const char* surface);
+  // values: mode `index` (from 0). Answers the number of modes; 0 and null
+  // values for a missing or damaged file or an index out of range.
+  int downloadPcaModeValues(const char* modelPath, const char* solver, const char* surface, int index,
+                            double*& values);
+  // One amplitude per mode for the stored run; 0 and null when the run has
+  // no values, there are no modes, or the run's length differs from theirs.
+  int getModalAmplitudes(const char* modelPath, const char* solver, const char* surface, int instance,
+                         double*& amplitudes);
+  // kDone or kPreComputedResultNotCreated.
+  int uploadPreComputedResultsVersion1(const char* modelPath, const char* solver, const char* content);
+
   // --- User pool ---------------------------------------------------------------
   // Number of pool accounts (user names beginning with "cfduser"); counted
   // under an administrator login of its own, after which the facade is
@@ -126,6 +168,7 @@ class VTX_DB_API CVTXDatabase {
   void logMessage(QUELT::LogType type, const char* text);
   bool checkModelObject(const char* path);
   int addModelPorts(const char* category, const char* type, const CVTXModel* model);
+  int uploadPcaModes(const char* modelPath, const char* solver, const char* surface, const char* text);
   // The client layer of an open facade; null when not open.
   RepositoryClient* openClient() const;
   void releaseConnection();

@@ -1,0 +1,217 @@
+// Time of the call-bound surface operations next to their anchor: the
+// number of service calls each makes times one findObject round trip, both
+// measured in this run. Calls are counted by a relay between the facade and
+// the stand-in server: the protocol uses one connection per call, so the
+// relay counts accepted connections.
+//
+//   surfaceops_bench_calls [values per field (default 2000)] [runs (default 24)]
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <vtxdb/CVTXDatabase.h>
+
+#include "LoopbackSocket.h"
+#include "ServerProcess.h"
+
+namespace {
+
+// Forwards each accepted connection to the server, one at a time (the facade
+// makes one call at a time), and counts them.
+class CountingRelay {
+ public:
+  explicit CountingRelay(int serverPort) : serverPort_(serverPort) {
+    listener_ = vtx::listenOnLoopback(&port_);
+    thread_ = std::thread([this] { run(); });
+  }
+  ~CountingRelay() {
+    stopping_ = true;
+    ::shutdown(listener_, SHUT_RDWR);
+    thread_.join();
+    ::close(listener_);
+  }
+  int port() const { return port_; }
+  long calls() const { return calls_.load(); }
+
+ private:
+  void run() {
+    while (!stopping_) {
+      const int client = ::accept(listener_, nullptr, nullptr);
+      if (client < 0) continue;
+      ++calls_;
+      const int server = vtx::connectToLoopback(serverPort_);
+      if (server >= 0) pump(client, server);
+      ::close(client);
+      if (server >= 0) ::close(server);
+    }
+  }
+
+  static void pump(int a, int b) {
+    pollfd fds[2] = {{a, POLLIN, 0}, {b, POLLIN, 0}};
+    bool open[2] = {true, true};
+    char buffer[65536];
+    while (open[0] || open[1]) {
+      for (int i = 0; i < 2; ++i) fds[i].fd = open[i] ? (i ? b : a) : -1;
+      if (::poll(fds, 2, 5000) <= 0) return;
+      for (int i = 0; i < 2; ++i) {
+        if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        const ssize_t n = ::recv(i ? b : a, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+          open[i] = false;
+          ::shutdown(i ? a : b, SHUT_WR);
+          // The server closes after its answer: the exchange is over.
+          if (i == 1) return;
+          continue;
+        }
+        if (!vtx::sendAll(i ? a : b, buffer, static_cast<size_t>(n))) return;
+      }
+    }
+  }
+
+  int serverPort_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::atomic<long> calls_{0};
+  std::thread thread_;
+};
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Figure {
+  std::vector<double> seconds;
+  std::vector<long> calls;
+};
+
+void measure(Figure& figure, CountingRelay& relay, const std::function<void()>& operation) {
+  const long before = relay.calls();
+  const auto start = std::chrono::steady_clock::now();
+  operation();
+  figure.seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  figure.calls.push_back(relay.calls() - before);
+}
+
+std::string signedReport(const std::vector<double>& field) {
+  std::string bytes = "QUELT_Report_2";
+  bytes.resize(40, '\0');
+  char line[40];
+  std::snprintf(line, sizeof line, "%zu\n", field.size());
+  bytes += line;
+  for (double v : field) {
+    std::snprintf(line, sizeof line, "%.17g\n", v);
+    bytes += line;
+  }
+  return bytes;
+}
+
+void print(const char* what, const Figure& figure, double roundTrip) {
+  const double ours = median(figure.seconds);
+  std::vector<double> calls(figure.calls.begin(), figure.calls.end());
+  const double callCount = median(calls);
+  const double anchor = callCount * roundTrip;
+  std::printf("%-44s %9.3f ms   %4.0f calls x %.3f ms = %8.3f ms   ratio %.2f\n", what, ours * 1e3, callCount,
+              roundTrip * 1e3, anchor * 1e3, ours / anchor);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const size_t length = argc > 1 ? static_cast<size_t>(std::atol(argv[1])) : 2000;
+  const int runs = argc > 2 ? std::atoi(argv[2]) : 24;
+  signal(SIGPIPE, SIG_IGN);
+  vtxtest::ServerProcess server(vtxtest::cheapPasswordArgs());
+  if (!server.start()) {
+    std::fprintf(stderr, "server did not start: %s\n", server.error().c_str());
+    return 1;
+  }
+  const std::string& hostPort = server.hostPort();
+  CountingRelay relay(std::atoi(hostPort.substr(hostPort.rfind(':') + 1).c_str()));
+  VTX_120::CVTXDatabase database;
+  if (!database.open(("127.0.0.1:" + std::to_string(relay.port())).c_str()) ||
+      database.createQueltDb() != VTX_120::result::kDatabaseCreatedOrLoginFailed) {
+    std::fprintf(stderr, "no database\n");
+    return 1;
+  }
+  const char* M = "/Repository/queltdb/Exchangers/Plate/hx-1";
+
+  // Fields of a six-function family: the first six runs add a mode each, the
+  // later ones are reproduced and add none.
+  auto field = [length](int run) {
+    std::vector<double> f(length);
+    for (size_t j = 0; j < length; ++j) {
+      const double x = static_cast<double>(j) / static_cast<double>(length - 1);
+      double v = 0;
+      for (int p = 0; p < 6; ++p) v += std::cos(0.9 * run * (p + 1)) * std::sin((p + 1) * 3.14159265 * x);
+      f[j] = v;
+    }
+    return f;
+  };
+
+  Figure findTrip, adding, reproduced, amplitudes, values, modeFile, unsignedStore;
+  for (int i = 0; i < 200; ++i) measure(findTrip, relay, [&] { database.isSurfaceUploaded(M, "s1", 1, "wall"); });
+  for (int run = 1; run <= runs; ++run) {
+    const std::string report = signedReport(field(run));
+    const int before = database.getNrPcaModes(M, "s1", "wall");
+    Figure one;
+    measure(one, relay, [&] {
+      database.uploadSurface(M, "s1", "wall", run, report.data(), static_cast<long>(report.size()));
+    });
+    Figure& into = database.getNrPcaModes(M, "s1", "wall") > before ? adding : reproduced;
+    into.seconds.push_back(one.seconds[0]);
+    into.calls.push_back(one.calls[0]);
+  }
+  // The same bytes without the signature: only the store, no mode update.
+  for (int run = 1; run <= runs; ++run) {
+    std::string report = signedReport(field(run));
+    report[0] = 'X';
+    measure(unsignedStore, relay, [&] {
+      database.uploadSurface(M, "s1", "plain", run, report.data(), static_cast<long>(report.size()));
+    });
+  }
+  for (int run = 1; run <= runs; ++run) {
+    measure(amplitudes, relay, [&] {
+      double* a = nullptr;
+      database.getModalAmplitudes(M, "s1", "wall", run, a);
+      database.releaseMemory(a);
+    });
+    measure(modeFile, relay, [&] {
+      char* b = nullptr;
+      long size = 0;
+      database.downloadPcaModes(M, "s1", "wall", b, size);
+      database.releaseMemory(b);
+    });
+    measure(values, relay, [&] {
+      double* v = nullptr;
+      database.downloadSurfaceValues(M, "s1", "wall", run, v);
+      database.releaseMemory(v);
+    });
+  }
+
+  const double roundTrip = median(findTrip.seconds);
+  std::printf("%zu values per field, %d runs, %d modes at the end; anchor: calls counted at the relay x one "
+              "findObject round trip (isSurfaceUploaded) through it\n",
+              length, runs, database.getNrPcaModes(M, "s1", "wall"));
+  print("isSurfaceUploaded (the round trip itself)", findTrip, roundTrip);
+  print("uploadSurface, unsigned (store only)", unsignedStore, roundTrip);
+  print("uploadSurface, field adds a mode", adding, roundTrip);
+  print("uploadSurface, field reproduced", reproduced, roundTrip);
+  print("getModalAmplitudes", amplitudes, roundTrip);
+  print("downloadSurfaceValues", values, roundTrip);
+  print("downloadPcaModes (bytes only, no parsing)", modeFile, roundTrip);
+  return 0;
+}
