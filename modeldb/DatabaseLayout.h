@@ -17,6 +17,7 @@ inline constexpr const char kDatabaseRoot[] = "/Repository/queltdb";
 inline constexpr const char kParametersFolder[] = "Parameters";
 inline constexpr const char kPortsFolder[] = "Ports";
 inline constexpr const char kSolversFolder[] = "Solvers";
+inline constexpr const char kInstancesFolder[] = "Instances";
 
 // Category and type paths were built in fixed 1,024-byte buffers; longer
 // paths are refused rather than cut.
