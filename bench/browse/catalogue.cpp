@@ -65,6 +65,12 @@ bool writeCatalogue(VTX_120::RepositoryClient& client, const Shape& shape) {
   return true;
 }
 
+double mean(const std::vector<double>& values) {
+  double sum = 0;
+  for (double v : values) sum += v;
+  return values.empty() ? 0 : sum / static_cast<double>(values.size());
+}
+
 struct Row {
   const char* label;
   long calls;
@@ -115,7 +121,24 @@ int main(int argc, char** argv) {
     if (!found) return 1;
   }
   const double findSeconds = vtxbench::median(find);
-  std::printf("anchor: findObject round trip, median of %zu: %.1f us\n\n", find.size(), findSeconds * 1e6);
+  std::printf("anchor: findObject round trip on one model folder, median of %zu: %.1f us\n", find.size(),
+              findSeconds * 1e6);
+  // The same call spread over every model folder once: what a walk meets
+  // when the folders are not all hot in the server's cache.
+  std::vector<double> spread;
+  for (int c = 0; c < shape.categories; ++c)
+    for (int t = 0; t < shape.types; ++t)
+      for (int m = 0; m < shape.models; ++m) {
+        const std::string path = kRoot + "/category-" + std::to_string(c) + "/type-" + std::to_string(t) +
+                                 "/model-" + std::to_string(m);
+        const auto start = Clock::now();
+        std::unique_ptr<VTX_120::RepositoryObject> found(writer.client().findObject(path));
+        spread.push_back(vtxbench::seconds(Clock::now() - start));
+        if (!found) return 1;
+      }
+  const double spreadMean = mean(spread);
+  std::printf("        findObject over all %zu model folders once, median: %.1f us, mean: %.1f us\n\n",
+              spread.size(), vtxbench::median(spread) * 1e6, spreadMean * 1e6);
 
   const char* portRow[] = {"A model port name", "contains", "x", nullptr};
   const char** deepCriteria[] = {portRow, nullptr};
@@ -134,7 +157,8 @@ int main(int argc, char** argv) {
        }},
   };
 
-  std::printf("%-20s %12s %8s %18s %8s\n", "operation", "time ms", "calls", "calls x find ms", "ratio");
+  std::printf("%-20s %10s %7s %16s %7s %22s\n", "operation", "time ms", "calls", "calls x find ms", "ratio",
+              "ratio to spread mean");
   const int repeats = 3;
   for (const Row& row : rows) {
     std::vector<double> times;
@@ -148,7 +172,8 @@ int main(int argc, char** argv) {
     }
     const double ours = vtxbench::median(times);
     const double anchor = static_cast<double>(row.calls) * findSeconds;
-    std::printf("%-20s %12.1f %8ld %18.1f %8.2f\n", row.label, ours * 1e3, row.calls, anchor * 1e3, ours / anchor);
+    std::printf("%-20s %10.1f %7ld %16.1f %7.2f %22.2f\n", row.label, ours * 1e3, row.calls, anchor * 1e3,
+                ours / anchor, ours / (static_cast<double>(row.calls) * spreadMean));
   }
   std::printf("(time: median of %d; calls computed from the snapshot's call pattern)\n", repeats);
   return 0;
