@@ -17,6 +17,7 @@ inline constexpr const char kDatabaseRoot[] = "/Repository/queltdb";
 inline constexpr const char kParametersFolder[] = "Parameters";
 inline constexpr const char kPortsFolder[] = "Ports";
 inline constexpr const char kSolversFolder[] = "Solvers";
+inline constexpr const char kInstancesFolder[] = "Instances";
 
 // Below a solver folder: the surface reports of its runs (one folder per
 // instance number) beside the PCA mode files, the grid files, and the

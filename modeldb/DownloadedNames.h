@@ -1,7 +1,8 @@
-// The name lists that the facade's download...Names operations fill and the
-// host reads by index: categories, types, models, solvers, instances and
-// leaves. Each refill replaces one list; names handed to the host stay valid
-// until their list is next refilled or the facade dies.
+// The snapshot of the catalogue that the host browses, and the name lists
+// that the facade's download...Names operations fill from it and the host
+// reads by index: categories, types, models, solvers, instances and leaves.
+// Each refill replaces one list; names handed to the host stay valid until
+// their list is next refilled or the facade dies.
 //
 // Not thread-safe; belongs to one facade.
 #ifndef VTX_MODELDB_DOWNLOADEDNAMES_H
@@ -9,6 +10,8 @@
 
 #include <string>
 #include <vector>
+
+#include "browse/CatalogueSnapshot.h"
 
 namespace VTX_120 {
 
@@ -26,6 +29,7 @@ class NameList {
 };
 
 struct DownloadedNames {
+  CatalogueSnapshot snapshot;
   NameList categories;
   NameList types;
   NameList models;

@@ -14,6 +14,7 @@
 #include <vtxdb/CVTXDatabase.h>
 #include <vtxdb/VTXObjects.h>
 
+#include "BrowseDemo.h"
 #include "DemoLogger.h"
 #include "ModelTree.h"
 #include "SurfaceDemo.h"
@@ -133,6 +134,7 @@ int RunDemoScenario(const ServerLauncher& server) {
 
   if (!RunSurfaceDemo(database, "/Repository/queltdb/Separators/Flash/flash-drum")) return 1;
 
+  if (!RunBrowseDemo(database)) return 1;
   Step(database.logout(), "log out");
   database.close();
   return same ? 0 : 1;

@@ -150,6 +150,31 @@ class VTX_DB_API CVTXDatabase {
                          double*& amplitudes);
   // kDone or kPreComputedResultNotCreated.
   int uploadPreComputedResultsVersion1(const char* modelPath, const char* solver, const char* content);
+  // --- Snapshot and name lists ----------------------------------------------
+  // criteria: rows {label, "contains", value, NULL} ended by a NULL row; NULL
+  // for none. The host owns them.
+  // Reads the whole catalogue into memory, replacing the last snapshot; deep
+  // (with each model's parameter, species and port names) when some row is
+  // labelled "A model parameter name", "A model specie name" or "A model port
+  // name". Logs its start and "Done". Does nothing on a facade that is not open.
+  void takeVTXSnapshot(const char*** criteria);
+  // Narrows the snapshot by each row in turn (a conjunction), dropping types
+  // and categories left empty; rows with an unknown label, another operator,
+  // a missing or empty value, or no end marker are skipped.
+  void filterVTXSnapshot(const char*** criteria);
+  // Each refills one name list from the snapshot (taking a shallow one first
+  // when none was taken) and is true when the list is not empty. Names are
+  // matched exactly; a null name gives an empty list.
+  bool downloadCategoryNames();
+  bool downloadTypeNames(const char* category);
+  bool downloadModelNames(const char* category, const char* type);
+  bool downloadSolverNames(const char* category, const char* type, const char* model);
+  bool downloadInstanceNames(const char* category, const char* type, const char* model, const char* solver);
+  // Both fill the leaf list: "category", "category/type" for empty branches,
+  // then "category/type/model" (the model leaves) or, for a model with
+  // solvers, "category/type/model/solver" per solver (the solver leaves).
+  bool downloadModelLeafNames();
+  bool downloadSolverLeafNames();
 
   // --- User pool ---------------------------------------------------------------
   // Number of pool accounts (user names beginning with "cfduser"); counted
@@ -169,6 +194,16 @@ class VTX_DB_API CVTXDatabase {
   bool checkModelObject(const char* path);
   int addModelPorts(const char* category, const char* type, const CVTXModel* model);
   int uploadPcaModes(const char* modelPath, const char* solver, const char* surface, const char* text);
+  // One criterion row each; see filterVTXSnapshot.
+  void filterVTXSnapshotByCategoryName(const char** row);
+  void filterVTXSnapshotByTypeName(const char** row);
+  void filterVTXSnapshotByModelName(const char** row);
+  void filterVTXSnapshotByModelDescription(const char** row);
+  void filterVTXSnapshotByModelParameterName(const char** row);
+  void filterVTXSnapshotByModelSpecieName(const char** row);
+  void filterVTXSnapshotByModelPortName(const char** row);
+  // Takes a shallow snapshot when none was taken yet.
+  void takeSnapshotOnce();
   // The client layer of an open facade; null when not open.
   RepositoryClient* openClient() const;
   void releaseConnection();
