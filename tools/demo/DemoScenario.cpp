@@ -14,6 +14,7 @@
 #include <vtxdb/CVTXDatabase.h>
 #include <vtxdb/VTXObjects.h>
 
+#include "BackupDemo.h"
 #include "DemoLogger.h"
 #include "ModelTree.h"
 
@@ -130,6 +131,7 @@ int RunDemoScenario(const ServerLauncher& server) {
   Step(!database.checkModelCompatibility(kCategory, kType, "flash-drum", downloaded.get()),
        "a record naming a port that is not stored (\"bottoms\") is not compatible either");
 
+  if (!RunBackupDemo(database, kCategory, kType, "flash-drum")) return 1;
   Step(database.logout(), "log out");
   database.close();
   return same ? 0 : 1;
