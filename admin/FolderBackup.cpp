@@ -49,10 +49,10 @@ bool writeWholeFile(const std::string& path, const std::string& bytes) {
   return std::fclose(file.release()) == 0;
 }
 
-}  // namespace
-
-int backupFolder(RepositoryClient& client, LogSink& log, const std::string& repositoryPath,
-                 const std::string& localPath) {
+// folder: the object at repositoryPath when the caller has just looked it up
+// (a child found by its parent), so that each folder is asked for once.
+int backupTree(RepositoryClient& client, LogSink& log, const std::string& repositoryPath,
+               const std::string& localPath, std::unique_ptr<RepositoryObject> folder) {
   log.log(LogLevel::Quelt, "Start downloading " + repositoryPath + ".\n");
   std::string directory = localPath;
   if (!prepareDirectory(directory)) {
@@ -62,7 +62,7 @@ int backupFolder(RepositoryClient& client, LogSink& log, const std::string& repo
   }
   log.log(LogLevel::Quelt, "Destination folder:\n " + directory + ".\n");
 
-  std::unique_ptr<RepositoryObject> folder(client.findObject(repositoryPath));
+  if (!folder) folder.reset(client.findObject(repositoryPath));
   if (!folder) {
     log.log(LogLevel::Always, "Error accessing " + repositoryPath);
     return result::kRepositoryFolderNotFound;
@@ -74,7 +74,9 @@ int backupFolder(RepositoryClient& client, LogSink& log, const std::string& repo
     return result::kLocalDirectoryNotCreated;
   }
 
-  for (const std::string& name : folder->getChildNames()) {
+  const std::vector<std::string> children = folder->getChildNames();
+  folder.reset();
+  for (const std::string& name : children) {
     const std::string childPath = repositoryPath + "/" + name;
     const std::string childLocal = directory + "/" + name;
     std::unique_ptr<RepositoryObject> child(client.findObject(childPath));
@@ -83,12 +85,11 @@ int backupFolder(RepositoryClient& client, LogSink& log, const std::string& repo
       return result::kRepositoryFolderNotFound;
     }
     const bool isFolder = child->isFolder();
-    child.reset();
     int code = result::kDone;
     if (!isSafeLocalName(name)) {
       code = result::kFileNotDownloaded;
     } else if (isFolder) {
-      code = backupFolder(client, log, childPath, childLocal);
+      code = backupTree(client, log, childPath, childLocal, std::move(child));
     } else if (client.downloadFileToDisk(childPath, childLocal).empty()) {
       code = result::kFileNotDownloaded;
     }
@@ -101,6 +102,13 @@ int backupFolder(RepositoryClient& client, LogSink& log, const std::string& repo
 
   log.log(LogLevel::Quelt, "Succesful download of " + repositoryPath + ".\n");
   return result::kDone;
+}
+
+}  // namespace
+
+int backupFolder(RepositoryClient& client, LogSink& log, const std::string& repositoryPath,
+                 const std::string& localPath) {
+  return backupTree(client, log, repositoryPath, localPath, nullptr);
 }
 
 }  // namespace VTX_120

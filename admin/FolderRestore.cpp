@@ -47,12 +47,16 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
   return !in.bad();
 }
 
+int restoreTree(RepositoryClient& client, LogSink& log, const std::string& repositoryPath,
+                const std::string& localPath, bool targetMayExist);
+
 int restoreEntries(RepositoryClient& client, LogSink& log, const std::string& folderPath,
                    const std::string& localPath) {
   for (const LocalEntry& entry : localEntries(localPath)) {
     const std::string entryLocal = localPath + "/" + entry.name;
     if (entry.directory) {
-      const int code = restoreFolder(client, log, folderPath + "/" + entry.name, entryLocal);
+      // Below a folder made just now nothing can stand yet.
+      const int code = restoreTree(client, log, folderPath + "/" + entry.name, entryLocal, false);
       if (code != result::kDone) {
         log.log(LogLevel::Always, "Error uploading Folder:\n" + entryLocal + "\n");
         return code;
@@ -75,10 +79,8 @@ int restoreEntries(RepositoryClient& client, LogSink& log, const std::string& fo
   return result::kDone;
 }
 
-}  // namespace
-
-int restoreFolder(RepositoryClient& client, LogSink& log, const std::string& repositoryPath,
-                  const std::string& localPath) {
+int restoreTree(RepositoryClient& client, LogSink& log, const std::string& repositoryPath,
+                const std::string& localPath, bool targetMayExist) {
   log.log(LogLevel::Quelt, "Start Restoring " + repositoryPath + ".");
   const std::string target = backup::withoutDirectorySuffix(repositoryPath);
   const size_t split = target.find_last_of("/\\");
@@ -99,7 +101,9 @@ int restoreFolder(RepositoryClient& client, LogSink& log, const std::string& rep
     return result::kRestoreFailed;
   }
 
-  if (std::unique_ptr<RepositoryObject> existing{client.findObject(target)}) client.deleteObject(target);
+  if (targetMayExist) {
+    if (std::unique_ptr<RepositoryObject> existing{client.findObject(target)}) client.deleteObject(target);
+  }
 
   std::unique_ptr<RepositoryObject> folder = client.newFolder(target.substr(0, split), target.substr(split + 1));
   backup::applyPropertyGroups(strings, *folder);
@@ -110,6 +114,13 @@ int restoreFolder(RepositoryClient& client, LogSink& log, const std::string& rep
   if (code != result::kDone) return code;
   log.log(LogLevel::Quelt, "Successful restoring of " + repositoryPath + ".");
   return result::kDone;
+}
+
+}  // namespace
+
+int restoreFolder(RepositoryClient& client, LogSink& log, const std::string& repositoryPath,
+                  const std::string& localPath) {
+  return restoreTree(client, log, repositoryPath, localPath, true);
 }
 
 }  // namespace VTX_120
