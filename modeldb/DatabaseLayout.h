@@ -27,6 +27,12 @@ inline constexpr const char kPcaModesFolder[] = "PcaModes";
 inline constexpr const char kGridFolder[] = "Grid";
 inline constexpr const char kPreComputedResultsFolder[] = "PreComputedResults v1.0";
 
+// The registry of simulation servers: one empty folder per server name.
+inline constexpr const char kRegisteredServersName[] = "QueltRegisteredServers";
+inline constexpr const char kSimulationServersName[] = "SimulationServers";
+inline constexpr const char kRegisteredServers[] = "/Repository/QueltRegisteredServers";
+inline constexpr const char kSimulationServers[] = "/Repository/QueltRegisteredServers/SimulationServers";
+
 // Category and type paths were built in fixed 1,024-byte buffers; longer
 // paths are refused rather than cut.
 inline constexpr size_t kMaxCatalogPath = 1023;

@@ -15,6 +15,7 @@
 #include <vtxdb/VTXObjects.h>
 
 #include "BrowseDemo.h"
+#include "BackupDemo.h"
 #include "DemoLogger.h"
 #include "ModelTree.h"
 #include "SurfaceDemo.h"
@@ -135,6 +136,7 @@ int RunDemoScenario(const ServerLauncher& server) {
   if (!RunSurfaceDemo(database, "/Repository/queltdb/Separators/Flash/flash-drum")) return 1;
 
   if (!RunBrowseDemo(database)) return 1;
+  if (!RunBackupDemo(database, kCategory, kType, "flash-drum")) return 1;
   Step(database.logout(), "log out");
   database.close();
   return same ? 0 : 1;

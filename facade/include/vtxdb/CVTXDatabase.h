@@ -150,6 +150,7 @@ class VTX_DB_API CVTXDatabase {
                          double*& amplitudes);
   // kDone or kPreComputedResultNotCreated.
   int uploadPreComputedResultsVersion1(const char* modelPath, const char* solver, const char* content);
+
   // --- Snapshot and name lists ----------------------------------------------
   // criteria: rows {label, "contains", value, NULL} ended by a NULL row; NULL
   // for none. The host owns them.
@@ -176,11 +177,44 @@ class VTX_DB_API CVTXDatabase {
   bool downloadModelLeafNames();
   bool downloadSolverLeafNames();
 
+  // --- Backup and restore ----------------------------------------------------
+  // Copies the repository folder and everything below it into the local
+  // directory, which must be absent or empty. kDone,
+  // kRepositoryFolderNotFound, kLocalDirectoryNotCreated, kFileNotDownloaded,
+  // or a child folder's own code.
+  int backupQUELTFolder(const char* repositoryPath, const char* localPath);
+  // Replaces the repository folder by a backup made of a folder at the same
+  // depth; nothing is deleted when the directory is not such a backup. kDone,
+  // kRestoreFailed, or a child folder's own code.
+  int restoreQUELTFolder(const char* repositoryPath, const char* localPath);
+
   // --- User pool ---------------------------------------------------------------
-  // Number of pool accounts (user names beginning with "cfduser"); counted
-  // under an administrator login of its own, after which the facade is
-  // logged out. 0 when that login fails.
+  // Each operation works under an administrator login of its own, after
+  // which the facade is logged out.
+  // Number of pool accounts (user names beginning with "cfduser"); 0 when the
+  // administrator login fails.
   int getNrCFDUsers();
+  // Creates the database root, removes the old pool and creates count
+  // accounts "cfduser_000"... (password = name) with full control below
+  // "/Repository": count, or the number made before a failure (the
+  // connection is then closed); createQueltDb's kDatabaseRootNotCreated when
+  // the root existed; 0 when the connection or the login fails.
+  int instantiateCFDUsers(int count);
+  void deleteAllQueltUsers();
+  // Logs every pool account in and out again, ending its sessions.
+  void disconnectAllQueltUsers();
+
+  // --- Server registry ---------------------------------------------------------
+  // True when the registry and the server's folder exist afterwards; keep
+  // false makes the server's folder again, empty (logging the deletion).
+  bool registerQUELTSimulationServer(const char* server, bool keep);
+  // Not supported: always false.
+  bool registerQUELTDatabaseServer(const char* server, bool keep);
+  // Reads the registered names into the list below; always 0.
+  int downloadRegisteredSimulationServers();
+  int getNrRegisteredSimulationServers() const;
+  // Null for an index outside 0 .. count - 1; valid until the next download.
+  const char* getRegisteredSimulationServer(int index) const;
 
  protected:
   // Host part of the service URL from MODELDATABASE_HOME (the URL itself or
