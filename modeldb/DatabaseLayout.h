@@ -18,6 +18,13 @@ inline constexpr const char kParametersFolder[] = "Parameters";
 inline constexpr const char kPortsFolder[] = "Ports";
 inline constexpr const char kSolversFolder[] = "Solvers";
 
+// Below a solver folder: its stored input files, the solver parameter that
+// lists them, and the numbered runs with their reports.
+inline constexpr const char kFileSystemFolder[] = "FileSystem";
+inline constexpr const char kFileSystemParameter[] = "file-system";
+inline constexpr const char kInstancesFolder[] = "Instances";
+inline constexpr const char kReportsFolder[] = "Reports";
+
 // Category and type paths were built in fixed 1,024-byte buffers; longer
 // paths are refused rather than cut.
 inline constexpr size_t kMaxCatalogPath = 1023;
@@ -42,6 +49,10 @@ inline std::string modelPath(const std::string& root, const std::string& categor
 inline std::string solverPath(const std::string& root, const std::string& category, const std::string& type,
                               const std::string& model, const std::string& solver) {
   return child(child(modelPath(root, category, type, model), kSolversFolder), solver);
+}
+// The same below a model path that the host passes whole.
+inline std::string solverPath(const std::string& modelPath, const std::string& solver) {
+  return child(child(modelPath, kSolversFolder), solver);
 }
 
 inline bool hasBounds(const std::string& valueType) { return valueType == kRealType || valueType == kIntType; }

@@ -109,6 +109,27 @@ class VTX_DB_API CVTXDatabase {
   bool checkModelCompatibility(const char* category, const char* type, const char* model,
                                const CVTXModel* record);
 
+  // --- Instances (numbered runs of a stored solver) ---------------------------
+  // modelPath is the model folder's full repository path.
+  // Stores the files of the solver's file-system list from localDirectory.
+  // number: a stored number is replaced (the old folder goes once the new one
+  // is full); any other becomes the first free number, written back. kDone
+  // (also when the solver has no file-system parameter), kInstanceFolderNotCreated,
+  // kFileSystemSubfolderNotCreated, kInputFileNotStored, kFileSystemParameterNotOption.
+  int uploadInstance(const char* modelPath, const char* solverName, int& number, const char* localDirectory);
+  // Copies the instance into localDirectory; when it is not stored, sets
+  // number to -1 and copies the solver's input files instead. kDone,
+  // kSolverMissing (number -1), kFileNotDownloaded, kRepositoryFolderNotFound.
+  int downloadInstance(const char* modelPath, const char* solverName, int& number, const char* localDirectory);
+  bool isInstanceUploaded(const char* modelPath, const char* solverName, int number);
+  // True when the service reports the instance's folder deleted.
+  bool deleteInstance(const char* category, const char* type, const char* model, const char* solverName,
+                      int number);
+  // Empties every "Instances" and "Reports" folder below folderPath, logging
+  // each deletion. Without a logger: kDone and nothing deleted.
+  // kRepositoryFolderNotFound when a folder on the way is missing.
+  int deleteAllFolderInstances(const char* folderPath);
+
   // --- User pool ---------------------------------------------------------------
   // Number of pool accounts (user names beginning with "cfduser"); counted
   // under an administrator login of its own, after which the facade is
