@@ -18,6 +18,15 @@ inline constexpr const char kParametersFolder[] = "Parameters";
 inline constexpr const char kPortsFolder[] = "Ports";
 inline constexpr const char kSolversFolder[] = "Solvers";
 
+// Below a solver folder: the solver's input files, arranged as their
+// relative paths say.
+inline constexpr const char kFileSystemFolder[] = "FileSystem";
+// Parameters with a meaning of their own: the input file list (options that
+// are relative paths, never compared with the model's) and a species list
+// whose options are compared with the model's by count only.
+inline constexpr const char kFileSystemParameter[] = "file-system";
+inline constexpr const char kPublicSpeciesParameter[] = "public-species";
+
 // Category and type paths were built in fixed 1,024-byte buffers; longer
 // paths are refused rather than cut.
 inline constexpr size_t kMaxCatalogPath = 1023;
