@@ -18,10 +18,15 @@ inline constexpr const char kParametersFolder[] = "Parameters";
 inline constexpr const char kPortsFolder[] = "Ports";
 inline constexpr const char kSolversFolder[] = "Solvers";
 
-// Below a solver folder: its stored input files, the solver parameter that
-// lists them, and the numbered runs with their reports.
+// Below a solver folder: the solver's input files, arranged as their
+// relative paths say.
 inline constexpr const char kFileSystemFolder[] = "FileSystem";
+// Parameters with a meaning of their own: the input file list (options that
+// are relative paths, never compared with the model's) and a species list
+// whose options are compared with the model's by count only.
 inline constexpr const char kFileSystemParameter[] = "file-system";
+inline constexpr const char kPublicSpeciesParameter[] = "public-species";
+// The numbered runs of a solver, and the reports written for them.
 inline constexpr const char kInstancesFolder[] = "Instances";
 inline constexpr const char kReportsFolder[] = "Reports";
 

@@ -1,5 +1,6 @@
 #include "modeldb/Instances.h"
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "modeldb/DatabaseContext.h"
 #include "modeldb/DatabaseLayout.h"
 #include "modeldb/FileTreeUpload.h"
+#include "modeldb/FolderDownload.h"
 #include "modeldb/InstanceNames.h"
 #include "modeldb/LocalNames.h"
 #include "modeldb/PropertyNames.h"
@@ -64,6 +66,28 @@ int uploadInstance(DatabaseContext& context, LogSink& log, const std::string& mo
   if (code != result::kDone) return code;
   if (oldFolder) context.client->deleteObject(layout::child(instancesPath, *oldFolder));
   return result::kDone;
+}
+
+int downloadInstance(DatabaseContext& context, LogSink& log, const std::string& modelPath,
+                     const std::string& solverName, int& number, const std::string& localDirectory) {
+  char numberLine[32];
+  std::snprintf(numberLine, sizeof numberLine, "Instance: %d\n", number);
+  log.log(LogLevel::Quelt, "Downloading instance:\nSource: " + modelPath + "/" + solverName + "\n" + numberLine +
+                               "Destination: " + localDirectory + "\n");
+
+  const std::string solverPath = layout::solverPath(modelPath, solverName);
+  if (!find(context, solverPath)) {
+    number = -1;
+    return result::kSolverMissing;
+  }
+  const std::string instancesPath = layout::child(solverPath, layout::kInstancesFolder);
+  std::optional<std::string> folder;
+  if (const auto children = instanceFolders(context, instancesPath)) folder = lastFolderOf(*children, number);
+  if (!folder) {
+    number = -1;
+    return downloadFolder(*context.client, log, layout::child(solverPath, layout::kFileSystemFolder), localDirectory);
+  }
+  return downloadFolder(*context.client, log, layout::child(instancesPath, *folder), localDirectory);
 }
 
 bool isInstanceUploaded(DatabaseContext& context, const std::string& modelPath, const std::string& solverName,

@@ -17,6 +17,17 @@ int CVTXDatabase::uploadInstance(const char* modelPath, const char* solverName, 
   return VTX_120::uploadInstance(*m_pContext, log, modelPath, solverName, number, localDirectory);
 }
 
+int CVTXDatabase::downloadInstance(const char* modelPath, const char* solverName, int& number,
+                                   const char* localDirectory) {
+  if (!openClient() || modelPath == nullptr || solverName == nullptr) {
+    number = -1;
+    return result::kSolverMissing;
+  }
+  if (localDirectory == nullptr) return result::kFileNotDownloaded;
+  HostLogSink log(m_pLogger.in());
+  return VTX_120::downloadInstance(*m_pContext, log, modelPath, solverName, number, localDirectory);
+}
+
 bool CVTXDatabase::isInstanceUploaded(const char* modelPath, const char* solverName, int number) {
   if (!openClient() || modelPath == nullptr || solverName == nullptr) return false;
   return VTX_120::isInstanceUploaded(*m_pContext, modelPath, solverName, number);

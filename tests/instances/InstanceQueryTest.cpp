@@ -59,6 +59,74 @@ TEST_F(InstanceQuery, DeleteTakesTheLatestFolderOfANumber) {
   EXPECT_EQ(childrenOf(instancesPath()), (Names{"000000002-10", "000000003-10"}));
 }
 
+TEST_F(InstanceQuery, DownloadOfAStoredInstanceGivesItsFiles) {
+  int first = 0;
+  ASSERT_EQ(upload(first), kDone);
+  writeRun("run 2");
+  int second = 0;
+  ASSERT_EQ(upload(second), kDone);
+  ASSERT_EQ(second, 2);
+
+  vtxtest::ActiveLogger logger;
+  database_->setLoggingObject(logger.reference());
+  logger.servant().clear();
+  vtxtest::TempDir target("vtx-download");
+  const std::string local = target.file("copy");
+  int number = 1;
+  ASSERT_EQ(database_->downloadInstance(kModelPath, kSolver, number, local.c_str()), kDone);
+  EXPECT_EQ(number, 1);
+  EXPECT_EQ(vtxtest::fileContent(local + "/data/a.dat"), "run 1 a");
+  EXPECT_EQ(vtxtest::fileContent(local + "/b.dat"), "run 1 b");
+  ASSERT_EQ(logger.servant().lines().size(), 1u);
+  EXPECT_EQ(logger.servant().lines()[0].type, QUELT::LOG_QUELT);
+  EXPECT_EQ(logger.servant().lines()[0].text, std::string("QUELTDBAPI 1.2.0 :\tDownloading instance:\nSource: ") +
+                                                  kModelPath + "/" + kSolver + "\nInstance: 1\nDestination: " +
+                                                  local + "\n");
+}
+
+TEST_F(InstanceQuery, DownloadOfANumberNotStoredGivesTheSolverFiles) {
+  struct Case {
+    const char* label;
+    bool withInstance;  // instance 1 stored beside the number asked for
+  };
+  for (const Case& c : {Case{"no instances folder", false}, Case{"another number stored", true}}) {
+    SCOPED_TRACE(c.label);
+    if (c.withInstance) {
+      int stored = 0;
+      ASSERT_EQ(upload(stored), kDone);
+    }
+    vtxtest::TempDir target("vtx-download");
+    int number = 4;
+    ASSERT_EQ(database_->downloadInstance(kModelPath, kSolver, number, target.path().c_str()), kDone);
+    EXPECT_EQ(number, -1);
+    EXPECT_EQ(vtxtest::fileContent(target.file("data/a.dat")), "stored a");
+    EXPECT_EQ(vtxtest::fileContent(target.file("b.dat")), "stored b");
+  }
+}
+
+TEST_F(InstanceQuery, DownloadFromAMissingSolverWritesNothing) {
+  vtxtest::TempDir target("vtx-download");
+  const std::string local = target.file("copy");
+  int number = 1;
+  EXPECT_EQ(database_->downloadInstance(kModelPath, "absent", number, local.c_str()), kSolverMissing);
+  EXPECT_EQ(number, -1);
+  EXPECT_FALSE(vtxtest::fileExists(local));
+  number = 1;
+  EXPECT_EQ(database_->downloadInstance(nullptr, kSolver, number, local.c_str()), kSolverMissing);
+  EXPECT_EQ(number, -1);
+  number = 1;
+  EXPECT_EQ(database_->downloadInstance(kModelPath, kSolver, number, nullptr), kFileNotDownloaded);
+}
+
+TEST_F(InstanceQuery, DownloadWithoutStoredInputFilesIsNotFound) {
+  writeSolver("bare", {{"m_szType", {"CAPE_OPTION"}}});
+  vtxtest::TempDir target("vtx-download");
+  int number = 1;
+  EXPECT_EQ(database_->downloadInstance(kModelPath, "bare", number, target.path().c_str()),
+            kRepositoryFolderNotFound);
+  EXPECT_EQ(number, -1);
+}
+
 class DeleteAllFolderInstances : public vtxtest::InstanceTest {
  protected:
   // A second solver under a second model; both solvers get instances and

@@ -109,6 +109,24 @@ class VTX_DB_API CVTXDatabase {
   bool checkModelCompatibility(const char* category, const char* type, const char* model,
                                const CVTXModel* record);
 
+  // --- Solvers ---------------------------------------------------------------
+  // Stores the solver record below the stored model once it fits the model
+  // (see checkSolverCompatibility; a record without components receives the
+  // model's): its properties, ports, parameters, input files from the
+  // record's local directory, and grid files. kDone; the check's code
+  // (kSolverMissing, kSolverExists, kModelMissing, kParametersDoNotMatch,
+  // kPortsDoNotMatch, kComponentsDoNotMatch) with nothing written;
+  // kSolverNotCreated; or kFileSystemFolderNotCreated,
+  // kFileSystemSubfolderNotCreated, kInputFileNotStored for the input files
+  // (what was stored before stays).
+  int importSolver(const char* category, const char* type, const char* model, CVTXModel* solver);
+  // Copies the input files of the solver stored at solverPath (a full
+  // repository path) into localDirectory as a tree of the same shape.
+  // kSolverMissing when no solver is there; kDone otherwise, also when a
+  // copy failed (that is logged); kFileNotDownloaded for a null
+  // localDirectory.
+  int downloadSolver(const char* solverPath, const char* localDirectory);
+
   // --- Instances (numbered runs of a stored solver) ---------------------------
   // modelPath is the model folder's full repository path.
   // Stores the files of the solver's file-system list from localDirectory.
@@ -147,6 +165,14 @@ class VTX_DB_API CVTXDatabase {
   void logMessage(QUELT::LogType type, const char* text);
   bool checkModelObject(const char* path);
   int addModelPorts(const char* category, const char* type, const CVTXModel* model);
+  // The gate of importSolver; explains a model parameter or port missing
+  // from the solver on standard output.
+  int checkSolverCompatibility(const char* category, const char* type, const char* model, CVTXModel* solver);
+  // Grid files of a solver written by importSolver; surfaceName null for the
+  // whole solver. Always 0.
+  int uploadGridConnectivity(const char* modelPath, const char* solverName, const char* text,
+                             const char* surfaceName);
+  int uploadNodePositions(const char* modelPath, const char* solverName, const char* text, const char* surfaceName);
   // The client layer of an open facade; null when not open.
   RepositoryClient* openClient() const;
   void releaseConnection();
