@@ -1,6 +1,7 @@
 #include "modeldb/FileTreeUpload.h"
 
 #include <memory>
+#include <set>
 
 #include <vtxdb/VTXResultCodes.h>
 
@@ -26,8 +27,10 @@ std::vector<std::string> namesOf(const std::string& relativePath) {
   return names;
 }
 
+// knownFolders: folders below targetFolder found or made by this upload, so
+// that files sharing a folder look it up once.
 int uploadOne(RepositoryClient& client, const std::string& targetFolder, const std::string& relativePath,
-              const std::string& localDirectory) {
+              const std::string& localDirectory, std::set<std::string>& knownFolders) {
   const std::vector<std::string> names = namesOf(relativePath);
   std::string folder = targetFolder;
   std::string localPath = localDirectory;
@@ -35,9 +38,12 @@ int uploadOne(RepositoryClient& client, const std::string& targetFolder, const s
     const std::string& name = names[i];
     if (!isSafeLocalName(name)) return result::kFileSystemSubfolderNotCreated;
     const std::string path = folder + "/" + name;
-    if (!std::unique_ptr<RepositoryObject>(client.findObject(path)) &&
-        client.createFolderWithoutLookup(folder, name).empty()) {
-      return result::kFileSystemSubfolderNotCreated;
+    if (knownFolders.count(path) == 0) {
+      if (!std::unique_ptr<RepositoryObject>(client.findObject(path)) &&
+          client.createFolderWithoutLookup(folder, name).empty()) {
+        return result::kFileSystemSubfolderNotCreated;
+      }
+      knownFolders.insert(path);
     }
     folder = path;
     localPath += "/" + name;
@@ -52,8 +58,9 @@ int uploadOne(RepositoryClient& client, const std::string& targetFolder, const s
 
 int uploadFileTree(RepositoryClient& client, const std::string& targetFolder, const std::vector<std::string>& files,
                    const std::string& localDirectory) {
+  std::set<std::string> knownFolders;
   for (const std::string& file : files) {
-    const int code = uploadOne(client, targetFolder, file, localDirectory);
+    const int code = uploadOne(client, targetFolder, file, localDirectory, knownFolders);
     if (code != result::kDone) return code;
   }
   return result::kDone;
