@@ -15,6 +15,7 @@
 #include <vtxdb/VTXObjects.h>
 
 #include "DemoLogger.h"
+#include "InstanceDemo.h"
 #include "ModelTree.h"
 
 namespace vtx {
@@ -129,6 +130,8 @@ int RunDemoScenario(const ServerLauncher& server) {
   downloaded->getPorts()[0].setName("bottoms");
   Step(!database.checkModelCompatibility(kCategory, kType, "flash-drum", downloaded.get()),
        "a record naming a port that is not stored (\"bottoms\") is not compatible either");
+
+  if (RunInstanceDemo(database, kCategory, kType, "flash-drum", "flash-solver") != 0) return 1;
 
   Step(database.logout(), "log out");
   database.close();
