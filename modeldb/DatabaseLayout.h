@@ -33,6 +33,18 @@ inline constexpr const char kSimulationServersName[] = "SimulationServers";
 inline constexpr const char kRegisteredServers[] = "/Repository/QueltRegisteredServers";
 inline constexpr const char kSimulationServers[] = "/Repository/QueltRegisteredServers/SimulationServers";
 
+// Below a solver folder: the solver's input files, arranged as their
+// relative paths say.
+inline constexpr const char kFileSystemFolder[] = "FileSystem";
+// Parameters with a meaning of their own: the input file list (options that
+// are relative paths, never compared with the model's) and a species list
+// whose options are compared with the model's by count only.
+inline constexpr const char kFileSystemParameter[] = "file-system";
+inline constexpr const char kPublicSpeciesParameter[] = "public-species";
+// The numbered runs of a solver, and the reports written for them.
+inline constexpr const char kInstancesFolder[] = "Instances";
+inline constexpr const char kReportsFolder[] = "Reports";
+
 // Category and type paths were built in fixed 1,024-byte buffers; longer
 // paths are refused rather than cut.
 inline constexpr size_t kMaxCatalogPath = 1023;
@@ -57,6 +69,10 @@ inline std::string modelPath(const std::string& root, const std::string& categor
 inline std::string solverPath(const std::string& root, const std::string& category, const std::string& type,
                               const std::string& model, const std::string& solver) {
   return child(child(modelPath(root, category, type, model), kSolversFolder), solver);
+}
+// The same below a model path that the host passes whole.
+inline std::string solverPath(const std::string& modelPath, const std::string& solver) {
+  return child(child(modelPath, kSolversFolder), solver);
 }
 
 inline bool hasBounds(const std::string& valueType) { return valueType == kRealType || valueType == kIntType; }

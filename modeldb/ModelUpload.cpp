@@ -10,26 +10,13 @@
 #include "modeldb/DatabaseContext.h"
 #include "modeldb/DatabaseLayout.h"
 #include "modeldb/PropertyNames.h"
+#include "modeldb/RecordWriting.h"
 #include "repository/RepositoryClient.h"
 #include "repository/RepositoryObject.h"
 
 namespace VTX_120 {
 
 namespace {
-
-// The count is asked again before each item, as the record may answer
-// differently once its list is read.
-std::vector<std::string> componentsOf(const CVTXModel& model) {
-  std::vector<std::string> items;
-  for (int i = 0; i < model.getNrComponents(); ++i) items.emplace_back(model.getComponent(i));
-  return items;
-}
-
-std::vector<std::string> optionsOf(const CVTXParameter& parameter) {
-  std::vector<std::string> items;
-  for (int i = 0; i < parameter.getNrOptions(); ++i) items.emplace_back(parameter.getOption(i));
-  return items;
-}
 
 std::string writeModelFolder(DatabaseContext& context, const std::string& typePath, const CVTXModel& model) {
   auto folder = context.client->newFolder(typePath, model.getName());
@@ -44,18 +31,6 @@ std::string writeModelFolder(DatabaseContext& context, const std::string& typePa
   folder->setIntProperty(prop::kNrComponents, model.getNrComponents());
   folder->setStringArrayProperty(prop::kComponents, componentsOf(model));
   folder->setIntProperty(prop::kNrSolvers, model.getNrSolvers());
-  return folder->create();
-}
-
-std::string writePort(DatabaseContext& context, const std::string& parent, const CVTXPort& port) {
-  auto folder = context.client->newFolder(parent, port.getName());
-  for (const char* name : {prop::kName, prop::kDescription, prop::kType, prop::kDirection}) {
-    folder->declareUserProperty(name);
-  }
-  folder->setStringProperty(prop::kName, port.getName());
-  folder->setStringProperty(prop::kDescription, port.getDescription());
-  folder->setStringProperty(prop::kType, port.getType());
-  folder->setStringProperty(prop::kDirection, port.getDirection());
   return folder->create();
 }
 
@@ -124,7 +99,7 @@ int addModelPorts(DatabaseContext& context, const std::string& category, const s
   const int count = model.getNrPorts();
   const CVTXPort* ports = model.getPorts();
   for (int i = 0; ports != nullptr && i < count; ++i) {
-    if (writePort(context, portsPath, ports[i]).empty()) return result::kPortNotCreated;
+    if (writePort(*context.client, portsPath, ports[i]).empty()) return result::kPortNotCreated;
   }
   return result::kDone;
 }

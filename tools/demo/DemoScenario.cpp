@@ -17,6 +17,7 @@
 #include "BrowseDemo.h"
 #include "BackupDemo.h"
 #include "DemoLogger.h"
+#include "InstanceDemo.h"
 #include "ModelTree.h"
 #include "SurfaceDemo.h"
 
@@ -137,6 +138,8 @@ int RunDemoScenario(const ServerLauncher& server) {
 
   if (!RunBrowseDemo(database)) return 1;
   if (!RunBackupDemo(database, kCategory, kType, "flash-drum")) return 1;
+  if (RunInstanceDemo(database, kCategory, kType, "flash-drum", "flash-solver") != 0) return 1;
+
   Step(database.logout(), "log out");
   database.close();
   return same ? 0 : 1;

@@ -187,6 +187,44 @@ class VTX_DB_API CVTXDatabase {
   // depth; nothing is deleted when the directory is not such a backup. kDone,
   // kRestoreFailed, or a child folder's own code.
   int restoreQUELTFolder(const char* repositoryPath, const char* localPath);
+  // --- Solvers ---------------------------------------------------------------
+  // Stores the solver record below the stored model once it fits the model
+  // (see checkSolverCompatibility; a record without components receives the
+  // model's): its properties, ports, parameters, input files from the
+  // record's local directory, and grid files. kDone; the check's code
+  // (kSolverMissing, kSolverExists, kModelMissing, kParametersDoNotMatch,
+  // kPortsDoNotMatch, kComponentsDoNotMatch) with nothing written;
+  // kSolverNotCreated; or kFileSystemFolderNotCreated,
+  // kFileSystemSubfolderNotCreated, kInputFileNotStored for the input files
+  // (what was stored before stays).
+  int importSolver(const char* category, const char* type, const char* model, CVTXModel* solver);
+  // Copies the input files of the solver stored at solverPath (a full
+  // repository path) into localDirectory as a tree of the same shape.
+  // kSolverMissing when no solver is there; kDone otherwise, also when a
+  // copy failed (that is logged); kFileNotDownloaded for a null
+  // localDirectory.
+  int downloadSolver(const char* solverPath, const char* localDirectory);
+
+  // --- Instances (numbered runs of a stored solver) ---------------------------
+  // modelPath is the model folder's full repository path.
+  // Stores the files of the solver's file-system list from localDirectory.
+  // number: a stored number is replaced (the old folder goes once the new one
+  // is full); any other becomes the first free number, written back. kDone
+  // (also when the solver has no file-system parameter), kInstanceFolderNotCreated,
+  // kFileSystemSubfolderNotCreated, kInputFileNotStored, kFileSystemParameterNotOption.
+  int uploadInstance(const char* modelPath, const char* solverName, int& number, const char* localDirectory);
+  // Copies the instance into localDirectory; when it is not stored, sets
+  // number to -1 and copies the solver's input files instead. kDone,
+  // kSolverMissing (number -1), kFileNotDownloaded, kRepositoryFolderNotFound.
+  int downloadInstance(const char* modelPath, const char* solverName, int& number, const char* localDirectory);
+  bool isInstanceUploaded(const char* modelPath, const char* solverName, int number);
+  // True when the service reports the instance's folder deleted.
+  bool deleteInstance(const char* category, const char* type, const char* model, const char* solverName,
+                      int number);
+  // Empties every "Instances" and "Reports" folder below folderPath, logging
+  // each deletion. Without a logger: kDone and nothing deleted.
+  // kRepositoryFolderNotFound when a folder on the way is missing.
+  int deleteAllFolderInstances(const char* folderPath);
 
   // --- User pool ---------------------------------------------------------------
   // Each operation works under an administrator login of its own, after
@@ -238,6 +276,14 @@ class VTX_DB_API CVTXDatabase {
   void filterVTXSnapshotByModelPortName(const char** row);
   // Takes a shallow snapshot when none was taken yet.
   void takeSnapshotOnce();
+  // The gate of importSolver; explains a model parameter or port missing
+  // from the solver on standard output.
+  int checkSolverCompatibility(const char* category, const char* type, const char* model, CVTXModel* solver);
+  // Grid files of a solver written by importSolver; surfaceName null for the
+  // whole solver. Always 0.
+  int uploadGridConnectivity(const char* modelPath, const char* solverName, const char* text,
+                             const char* surfaceName);
+  int uploadNodePositions(const char* modelPath, const char* solverName, const char* text, const char* surfaceName);
   // The client layer of an open facade; null when not open.
   RepositoryClient* openClient() const;
   void releaseConnection();

@@ -1,0 +1,31 @@
+// Uploading a list of input files, given by paths relative to a local
+// directory, into a repository folder, with the sub-folders their paths name.
+//
+// A path such as "data\mesh\grid.msh" (slashes or backslashes) is read from
+// localDirectory/data/mesh/grid.msh and stored in targetFolder/data/mesh,
+// after the folders data and data/mesh were made where missing. Each name
+// of a path must be a plain name (isSafeLocalName): the list may come from
+// the repository, and an empty, "." or ".." name would read outside the
+// local directory or make no sense as a folder.
+//
+// Stops at the first failure; what was stored before stays. Stateless; not
+// thread-safe (one client, one thread).
+#ifndef VTX_MODELDB_FILETREEUPLOAD_H
+#define VTX_MODELDB_FILETREEUPLOAD_H
+
+#include <string>
+#include <vector>
+
+namespace VTX_120 {
+
+class RepositoryClient;
+
+// kDone; kFileSystemSubfolderNotCreated when a folder was not made or a
+// directory name is not a plain name; kInputFileNotStored when a file was
+// not uploaded (a missing local file, say) or its name is not a plain name.
+int uploadFileTree(RepositoryClient& client, const std::string& targetFolder, const std::vector<std::string>& files,
+                   const std::string& localDirectory);
+
+}  // namespace VTX_120
+
+#endif
