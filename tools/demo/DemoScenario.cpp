@@ -16,6 +16,7 @@
 
 #include "DemoLogger.h"
 #include "ModelTree.h"
+#include "SolverDemo.h"
 
 namespace vtx {
 
@@ -130,9 +131,11 @@ int RunDemoScenario(const ServerLauncher& server) {
   Step(!database.checkModelCompatibility(kCategory, kType, "flash-drum", downloaded.get()),
        "a record naming a port that is not stored (\"bottoms\") is not compatible either");
 
+  const bool solvers = RunSolverDemo(database, kCategory, kType, *model);
+
   Step(database.logout(), "log out");
   database.close();
-  return same ? 0 : 1;
+  return same && solvers ? 0 : 1;
 }
 
 }  // namespace vtx
