@@ -22,7 +22,7 @@ std::string missingLines(const std::string& what) {
 
 struct CompatibilityCase {
   const char* label;
-  std::function<void(SolverSpec&)> change;
+  std::function<void(SolverData&)> change;
   int expected;
   std::string printed = "";
   const char* model = kModel;
@@ -33,50 +33,50 @@ using SolverCompatibility = SolverTest;
 TEST_F(SolverCompatibility, CodesInTheOrderOfTheChecks) {
   InputFiles inputs({{"run.cfg", "steps=3"}, {"data/mesh.dat", "mesh"}});
   const std::vector<CompatibilityCase> cases = {
-      {"a solver that fits", [](SolverSpec&) {}, result::kDone},
+      {"a solver that fits", [](SolverData&) {}, result::kDone},
       {"more parameters and ports than the model",
-       [](SolverSpec& s) {
+       [](SolverData& s) {
          s.parameters.push_back({"relaxation", "CAPE_REAL", {}});
          s.ports.push_back({"purge", "material", "out"});
        },
        result::kDone},
-      {"options in another order", [](SolverSpec& s) { s.parameter("scheme").options = {"b", "a"}; }, result::kDone},
-      {"an extra option", [](SolverSpec& s) { s.parameter("scheme").options = {"a", "b", "c"}; },
+      {"options in another order", [](SolverData& s) { s.parameter("scheme").options = {"b", "a"}; }, result::kDone},
+      {"an extra option", [](SolverData& s) { s.parameter("scheme").options = {"a", "b", "c"}; },
        result::kParametersDoNotMatch},
-      {"an option replaced", [](SolverSpec& s) { s.parameter("scheme").options = {"a", "c"}; },
+      {"an option replaced", [](SolverData& s) { s.parameter("scheme").options = {"a", "c"}; },
        result::kParametersDoNotMatch},
-      {"an option missing", [](SolverSpec& s) { s.parameter("scheme").options = {"a"}; },
+      {"an option missing", [](SolverData& s) { s.parameter("scheme").options = {"a"}; },
        result::kParametersDoNotMatch},
       {"public-species: other options, same count",
-       [](SolverSpec& s) { s.parameter("public-species").options = {"N2", "O2"}; }, result::kDone},
-      {"public-species: another count", [](SolverSpec& s) { s.parameter("public-species").options = {"x"}; },
+       [](SolverData& s) { s.parameter("public-species").options = {"N2", "O2"}; }, result::kDone},
+      {"public-species: another count", [](SolverData& s) { s.parameter("public-species").options = {"x"}; },
        result::kParametersDoNotMatch},
       {"file-system: any options",
-       [&](SolverSpec& s) {
+       [&](SolverData& s) {
          s.parameter("file-system").options = {"run.cfg", "data/mesh.dat"};
          s.localDir = inputs.path();
        },
        result::kDone},
-      {"file-system: not an option list", [](SolverSpec& s) { s.parameter("file-system").type = "CAPE_INT"; },
+      {"file-system: not an option list", [](SolverData& s) { s.parameter("file-system").type = "CAPE_INT"; },
        result::kParametersDoNotMatch},
-      {"parameter type differs in letter case", [](SolverSpec& s) { s.parameter("temperature").type = "cape_real"; },
+      {"parameter type differs in letter case", [](SolverData& s) { s.parameter("temperature").type = "cape_real"; },
        result::kParametersDoNotMatch},
-      {"a model parameter under another name", [](SolverSpec& s) { s.parameter("temperature").name = "temp"; },
+      {"a model parameter under another name", [](SolverData& s) { s.parameter("temperature").name = "temp"; },
        result::kParametersDoNotMatch, missingLines("Parameter temperature")},
       {"fewer parameters than the model: the count decides, nothing printed",
-       [](SolverSpec& s) { s.parameters.erase(s.parameters.begin()); }, result::kParametersDoNotMatch},
-      {"a model port under another name", [](SolverSpec& s) { s.port("product").name = "outlet"; },
+       [](SolverData& s) { s.parameters.erase(s.parameters.begin()); }, result::kParametersDoNotMatch},
+      {"a model port under another name", [](SolverData& s) { s.port("product").name = "outlet"; },
        result::kPortsDoNotMatch, missingLines("Port product")},
-      {"fewer ports than the model", [](SolverSpec& s) { s.ports.pop_back(); }, result::kPortsDoNotMatch},
-      {"port direction differs", [](SolverSpec& s) { s.port("product").direction = "in"; },
+      {"fewer ports than the model", [](SolverData& s) { s.ports.pop_back(); }, result::kPortsDoNotMatch},
+      {"port direction differs", [](SolverData& s) { s.port("product").direction = "in"; },
        result::kPortsDoNotMatch},
-      {"port type differs", [](SolverSpec& s) { s.port("feed").type = "energy"; }, result::kPortsDoNotMatch},
-      {"three components for a model of two", [](SolverSpec& s) { s.components.push_back("N2"); },
+      {"port type differs", [](SolverData& s) { s.port("feed").type = "energy"; }, result::kPortsDoNotMatch},
+      {"three components for a model of two", [](SolverData& s) { s.components.push_back("N2"); },
        result::kComponentsDoNotMatch},
-      {"sorted components fewer than components", [](SolverSpec& s) { s.sorted.pop_back(); },
+      {"sorted components fewer than components", [](SolverData& s) { s.sorted.pop_back(); },
        result::kComponentsDoNotMatch},
       {"no components: counted against the model's two",
-       [](SolverSpec& s) {
+       [](SolverData& s) {
          s.components.clear();
          s.sorted = {"a", "b", "c"};
        },
@@ -84,38 +84,38 @@ TEST_F(SolverCompatibility, CodesInTheOrderOfTheChecks) {
       // The counts come first, then the sorted components, then the
       // parameters by name, then the ports by name.
       {"fewer ports and a short sorted list",
-       [](SolverSpec& s) {
+       [](SolverData& s) {
          s.sorted.pop_back();
          s.ports.pop_back();
        },
        result::kPortsDoNotMatch},
       {"a short sorted list and a parameter under another name",
-       [](SolverSpec& s) {
+       [](SolverData& s) {
          s.sorted.pop_back();
          s.parameter("scheme").name = "method";
        },
        result::kComponentsDoNotMatch},
       {"a parameter and a port missing by name",
-       [](SolverSpec& s) {
+       [](SolverData& s) {
          s.parameter("scheme").name = "method";
          s.port("feed").name = "inlet";
        },
        result::kParametersDoNotMatch, missingLines("Parameter scheme")},
-      {"model missing", [](SolverSpec&) {}, result::kModelMissing, "", "absent"},
-      {"no name, model missing too", [](SolverSpec& s) { s.name.clear(); }, result::kSolverMissing, "", "absent"},
+      {"model missing", [](SolverData&) {}, result::kModelMissing, "", "absent"},
+      {"no name, model missing too", [](SolverData& s) { s.name.clear(); }, result::kSolverMissing, "", "absent"},
   };
   int index = 0;
   for (const CompatibilityCase& c : cases) {
     SCOPED_TRACE(c.label);
-    SolverSpec spec = matchingSolver("s" + std::to_string(index++));
-    c.change(spec);
-    ModelRecord solver = solverRecord(spec);
+    SolverData data = matchingSolver("s" + std::to_string(index++));
+    c.change(data);
+    ModelRecord solver = solverRecord(data);
     testing::internal::CaptureStdout();
     const int code = database_->importSolver(kCategory, kType, c.model, solver.get());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
     EXPECT_EQ(code, c.expected);
-    if (c.expected != result::kDone && !spec.name.empty()) {
-      EXPECT_FALSE(inspector_->exists(solverPath(spec.name))) << "a refused solver was stored";
+    if (c.expected != result::kDone && !data.name.empty()) {
+      EXPECT_FALSE(inspector_->exists(solverPath(data.name))) << "a refused solver was stored";
     }
   }
 }
@@ -124,7 +124,7 @@ TEST_F(SolverCompatibility, ASecondImportOfTheSameNameIsRefusedBeforeAnyOtherChe
   ASSERT_EQ(import(matchingSolver("cfd")), result::kDone);
   // Even a record that would fail every other check gets the code for a
   // stored solver, and the stored one stays as it was.
-  SolverSpec changed = matchingSolver("cfd");
+  SolverData changed = matchingSolver("cfd");
   changed.parameters.clear();
   changed.ports.clear();
   changed.components = {"N2", "O2", "Ar"};
@@ -137,10 +137,10 @@ TEST_F(SolverCompatibility, ASecondImportOfTheSameNameIsRefusedBeforeAnyOtherChe
 }
 
 TEST_F(SolverCompatibility, ARecordWithoutComponentsReceivesTheModelsInOrder) {
-  SolverSpec spec = matchingSolver("cfd");
-  spec.components.clear();
-  spec.sorted = {"CO2", "H2O"};
-  ModelRecord solver = solverRecord(spec);
+  SolverData data = matchingSolver("cfd");
+  data.components.clear();
+  data.sorted = {"CO2", "H2O"};
+  ModelRecord solver = solverRecord(data);
   ASSERT_EQ(database_->importSolver(kCategory, kType, kModel, solver.get()), result::kDone);
   ASSERT_EQ(solver->getNrComponents(), 2);
   EXPECT_STREQ(solver->getComponent(0), "H2O");
@@ -150,9 +150,9 @@ TEST_F(SolverCompatibility, ARecordWithoutComponentsReceivesTheModelsInOrder) {
 }
 
 TEST_F(SolverCompatibility, ARecordWithItsOwnComponentsKeepsThem) {
-  SolverSpec spec = matchingSolver("cfd");
-  spec.components = {"water", "carbon dioxide"};
-  ModelRecord solver = solverRecord(spec);
+  SolverData data = matchingSolver("cfd");
+  data.components = {"water", "carbon dioxide"};
+  ModelRecord solver = solverRecord(data);
   ASSERT_EQ(database_->importSolver(kCategory, kType, kModel, solver.get()), result::kDone);
   EXPECT_STREQ(solver->getComponent(0), "water");
   EXPECT_EQ(inspector_->find(solverPath("cfd"))->getStringArrayProperty("m_aszComponents"),

@@ -18,10 +18,10 @@ using SolverDownload = SolverTest;
 
 TEST_F(SolverDownload, InputFilesComeBackAsALocalTree) {
   InputFiles inputs({{"data/a.dat", std::string("a\0a\n", 4)}, {"b.dat", "b"}});
-  SolverSpec spec = matchingSolver("cfd");
-  spec.parameter("file-system").options = {"data/a.dat", "b.dat"};
-  spec.localDir = inputs.path();
-  ASSERT_EQ(import(spec), result::kDone);
+  SolverData data = matchingSolver("cfd");
+  data.parameter("file-system").options = {"data/a.dat", "b.dat"};
+  data.localDir = inputs.path();
+  ASSERT_EQ(import(data), result::kDone);
 
   TempDir target("vtx-solver-download");
   const std::string local = target.file("cfd-inputs");

@@ -3,7 +3,7 @@
 //
 // The model "reactor" (Reactors/CSTR) has the components H2O and CO2, four
 // parameters (an option list, a real, "public-species" and "file-system")
-// and two ports. A SolverSpec describes a solver record as plain data, so a
+// and two ports. A SolverData describes a solver record as plain data, so a
 // test states only what it changes; matchingSolver() is one that fits.
 #ifndef VTX_TESTS_SOLVERS_SOLVERFIXTURE_H
 #define VTX_TESTS_SOLVERS_SOLVERFIXTURE_H
@@ -33,58 +33,58 @@ inline const std::string kModelPath = "/Repository/queltdb/Reactors/CSTR/reactor
 
 using Names = std::vector<std::string>;
 
-struct ParameterSpec {
+struct ParameterData {
   std::string name, type;
   Names options;
 };
-struct PortSpec {
+struct PortData {
   std::string name, type, direction;
 };
-struct SurfaceSpec {
+struct SurfaceData {
   std::string name, nodePositions, connectivity;
 };
 
-struct SolverSpec {
+struct SolverData {
   std::string name;
-  std::vector<ParameterSpec> parameters;
-  std::vector<PortSpec> ports;
+  std::vector<ParameterData> parameters;
+  std::vector<PortData> ports;
   Names components;
   Names sorted;
-  std::vector<SurfaceSpec> surfaces;
+  std::vector<SurfaceData> surfaces;
   std::string localDir;
 
   // The parameter named name; the test fails when there is none.
-  ParameterSpec& parameter(const std::string& name) {
-    for (ParameterSpec& p : parameters)
+  ParameterData& parameter(const std::string& name) {
+    for (ParameterData& p : parameters)
       if (p.name == name) return p;
     ADD_FAILURE() << "no parameter " << name;
     return parameters.front();
   }
-  PortSpec& port(const std::string& name) {
-    for (PortSpec& p : ports)
+  PortData& port(const std::string& name) {
+    for (PortData& p : ports)
       if (p.name == name) return p;
     ADD_FAILURE() << "no port " << name;
     return ports.front();
   }
 };
 
-inline std::vector<ParameterSpec> modelParameters() {
+inline std::vector<ParameterData> modelParameters() {
   return {{"scheme", "CAPE_OPTION", {"a", "b"}},
           {"temperature", "CAPE_REAL", {}},
           {"public-species", "CAPE_OPTION", {"x", "y"}},
           {"file-system", "CAPE_OPTION", {"input.cfg"}}};
 }
-inline std::vector<PortSpec> modelPorts() { return {{"feed", "material", "in"}, {"product", "material", "out"}}; }
+inline std::vector<PortData> modelPorts() { return {{"feed", "material", "in"}, {"product", "material", "out"}}; }
 
 // Fits the model; its file list is empty, so no input file is read.
-inline SolverSpec matchingSolver(const std::string& name) {
-  SolverSpec spec{name, modelParameters(), modelPorts(), {"H2O", "CO2"}, {"CO2", "H2O"}, {}, ""};
-  spec.parameter("file-system").options.clear();
-  return spec;
+inline SolverData matchingSolver(const std::string& name) {
+  SolverData data{name, modelParameters(), modelPorts(), {"H2O", "CO2"}, {"CO2", "H2O"}, {}, ""};
+  data.parameter("file-system").options.clear();
+  return data;
 }
 
-inline ModelRecord makeRecord(const std::string& name, const std::vector<ParameterSpec>& parameters,
-                              const std::vector<PortSpec>& ports) {
+inline ModelRecord makeRecord(const std::string& name, const std::vector<ParameterData>& parameters,
+                              const std::vector<PortData>& ports) {
   ModelRecord record(CVTXModel::newObject());
   record->setName(name.c_str());
   CVTXParameter* ps = parameters.empty() ? nullptr : CVTXParameter::newArray(static_cast<int>(parameters.size()));
@@ -124,23 +124,23 @@ inline ModelRecord reactorModel() {
   return model;
 }
 
-inline ModelRecord solverRecord(const SolverSpec& spec) {
-  ModelRecord solver = makeRecord(spec.name, spec.parameters, spec.ports);
-  solver->setDescription(("solver " + spec.name).c_str());
+inline ModelRecord solverRecord(const SolverData& data) {
+  ModelRecord solver = makeRecord(data.name, data.parameters, data.ports);
+  solver->setDescription(("solver " + data.name).c_str());
   solver->setCommand("run.sh --steady");
-  solver->setLocalDir(spec.localDir.c_str());
-  solver->setNrComponents(static_cast<int>(spec.components.size()));
-  for (size_t i = 0; i < spec.components.size(); ++i)
-    solver->setComponent(static_cast<int>(i), spec.components[i].c_str());
-  solver->setNrSortedModelComponents(static_cast<int>(spec.sorted.size()));
-  for (size_t i = 0; i < spec.sorted.size(); ++i)
-    solver->setSortedModelComponent(static_cast<int>(i), spec.sorted[i].c_str());
+  solver->setLocalDir(data.localDir.c_str());
+  solver->setNrComponents(static_cast<int>(data.components.size()));
+  for (size_t i = 0; i < data.components.size(); ++i)
+    solver->setComponent(static_cast<int>(i), data.components[i].c_str());
+  solver->setNrSortedModelComponents(static_cast<int>(data.sorted.size()));
+  for (size_t i = 0; i < data.sorted.size(); ++i)
+    solver->setSortedModelComponent(static_cast<int>(i), data.sorted[i].c_str());
   solver->setNodePositions("nodes of the whole grid");
   solver->setGridConnectivity("cells of the whole grid");
-  for (size_t i = 0; i < spec.surfaces.size(); ++i) {
-    solver->addSurface(spec.surfaces[i].name.c_str());
-    solver->setNodePositions(static_cast<int>(i), spec.surfaces[i].nodePositions.c_str());
-    solver->setGridConnectivity(static_cast<int>(i), spec.surfaces[i].connectivity.c_str());
+  for (size_t i = 0; i < data.surfaces.size(); ++i) {
+    solver->addSurface(data.surfaces[i].name.c_str());
+    solver->setNodePositions(static_cast<int>(i), data.surfaces[i].nodePositions.c_str());
+    solver->setGridConnectivity(static_cast<int>(i), data.surfaces[i].connectivity.c_str());
   }
   return solver;
 }
@@ -158,8 +158,8 @@ class SolverTest : public FacadeServiceTest {
     inspector_ = std::make_unique<RepositorySideClient>(server_->url());
   }
 
-  int import(const SolverSpec& spec) {
-    ModelRecord solver = solverRecord(spec);
+  int import(const SolverData& data) {
+    ModelRecord solver = solverRecord(data);
     return database_->importSolver(kCategory, kType, kModel, solver.get());
   }
 

@@ -43,9 +43,9 @@ TEST_F(SolverImport, SolverWithoutSurfacesStoresItsPropertiesAndOneGridForTheWho
 }
 
 TEST_F(SolverImport, TwoSurfacesStoreBothNodePositionFilesBeforeEitherConnectivityFile) {
-  SolverSpec spec = matchingSolver("cfd");
-  spec.surfaces = {{"wall", "wall nodes", "wall cells"}, {"inlet", "inlet nodes", "inlet cells"}};
-  ASSERT_EQ(import(spec), result::kDone);
+  SolverData data = matchingSolver("cfd");
+  data.surfaces = {{"wall", "wall nodes", "wall cells"}, {"inlet", "inlet nodes", "inlet cells"}};
+  ASSERT_EQ(import(data), result::kDone);
 
   auto folder = inspector_->find(solverPath("cfd"));
   ASSERT_NE(folder, nullptr);
@@ -64,11 +64,11 @@ TEST_F(SolverImport, TwoSurfacesStoreBothNodePositionFilesBeforeEitherConnectivi
 }
 
 TEST_F(SolverImport, ParameterPropertiesDependOnTheExactTypeText) {
-  SolverSpec spec = matchingSolver("cfd");
-  spec.parameters.push_back({"empty-choice", "CAPE_OPTION", {}});
-  spec.parameters.push_back({"stages", "CAPE_INT", {}});
-  spec.parameters.push_back({"label", "TEXT", {"ignored"}});
-  ASSERT_EQ(import(spec), result::kDone);
+  SolverData data = matchingSolver("cfd");
+  data.parameters.push_back({"empty-choice", "CAPE_OPTION", {}});
+  data.parameters.push_back({"stages", "CAPE_INT", {}});
+  data.parameters.push_back({"label", "TEXT", {"ignored"}});
+  ASSERT_EQ(import(data), result::kDone);
 
   const Names common = {"m_szName", "m_szDescription", "m_szType", "m_szDefaultValue", "m_szMode",
                         "m_szDimensionality"};
@@ -112,10 +112,10 @@ TEST_F(SolverImport, InputFilesAreStoredAsTheirRelativePathsSay) {
                      {"run.cfg", "steps=3"},
                      {"a/x.dat", "x"},
                      {"a/y.dat", std::string("y\0y", 3)}});
-  SolverSpec spec = matchingSolver("cfd");
-  spec.parameter("file-system").options = {"data\\mesh\\grid.msh", "run.cfg", "a/x.dat", "a/y.dat"};
-  spec.localDir = inputs.path();
-  ASSERT_EQ(import(spec), result::kDone);
+  SolverData data = matchingSolver("cfd");
+  data.parameter("file-system").options = {"data\\mesh\\grid.msh", "run.cfg", "a/x.dat", "a/y.dat"};
+  data.localDir = inputs.path();
+  ASSERT_EQ(import(data), result::kDone);
 
   const std::string files = solverPath("cfd") + "/FileSystem";
   // "a" is made once: the service refuses a second folder of one name.
@@ -133,10 +133,10 @@ TEST_F(SolverImport, InputFilesAreStoredAsTheirRelativePathsSay) {
 
 TEST_F(SolverImport, AMissingInputFileEndsTheUploadWhileWhatCameBeforeStays) {
   InputFiles inputs({{"a/x.dat", "x"}, {"b.dat", "b"}});
-  SolverSpec spec = matchingSolver("cfd");
-  spec.parameter("file-system").options = {"a/x.dat", "gone/missing.dat", "b.dat"};
-  spec.localDir = inputs.path();
-  EXPECT_EQ(import(spec), result::kInputFileNotStored);
+  SolverData data = matchingSolver("cfd");
+  data.parameter("file-system").options = {"a/x.dat", "gone/missing.dat", "b.dat"};
+  data.localDir = inputs.path();
+  EXPECT_EQ(import(data), result::kInputFileNotStored);
 
   const std::string files = solverPath("cfd") + "/FileSystem";
   // The folder of the missing file was made before the file was tried; the
@@ -148,7 +148,7 @@ TEST_F(SolverImport, AMissingInputFileEndsTheUploadWhileWhatCameBeforeStays) {
   EXPECT_EQ(children(solverPath("cfd") + "/Parameters").size(), 4u);
   EXPECT_EQ(children(solverPath("cfd") + "/Grid"), (Names{"NodePositions.txt", "GridConnectivity.txt"}));
   // Stored, so a second attempt is refused as a solver that exists.
-  EXPECT_EQ(import(spec), result::kSolverExists);
+  EXPECT_EQ(import(data), result::kSolverExists);
 }
 
 TEST_F(SolverImport, APathWithAnEmptyNameIsRefusedBeforeAnythingIsMadeForIt) {
@@ -157,23 +157,23 @@ TEST_F(SolverImport, APathWithAnEmptyNameIsRefusedBeforeAnythingIsMadeForIt) {
   int index = 0;
   for (const char* path : refused) {
     SCOPED_TRACE(path);
-    SolverSpec spec = matchingSolver("s" + std::to_string(index++));
-    spec.parameter("file-system").options = {"ok.dat", path, "later.dat"};
-    spec.localDir = inputs.path();
-    EXPECT_EQ(import(spec), result::kFileSystemSubfolderNotCreated);
-    EXPECT_EQ(children(solverPath(spec.name) + "/FileSystem"), (Names{"ok.dat"}));
+    SolverData data = matchingSolver("s" + std::to_string(index++));
+    data.parameter("file-system").options = {"ok.dat", path, "later.dat"};
+    data.localDir = inputs.path();
+    EXPECT_EQ(import(data), result::kFileSystemSubfolderNotCreated);
+    EXPECT_EQ(children(solverPath(data.name) + "/FileSystem"), (Names{"ok.dat"}));
   }
 }
 
 TEST_F(SolverImport, APortThatCannotBeStoredDoesNotChangeTheResult) {
   InputFiles inputs({{"run.cfg", "x"}});
-  SolverSpec spec = matchingSolver("cfd");
+  SolverData data = matchingSolver("cfd");
   // The service refuses a name holding "/".
-  spec.ports.push_back({"bad/name", "material", "out"});
-  spec.ports.push_back({"late", "material", "out"});
-  spec.parameter("file-system").options = {"run.cfg"};
-  spec.localDir = inputs.path();
-  EXPECT_EQ(import(spec), result::kDone);
+  data.ports.push_back({"bad/name", "material", "out"});
+  data.ports.push_back({"late", "material", "out"});
+  data.parameter("file-system").options = {"run.cfg"};
+  data.localDir = inputs.path();
+  EXPECT_EQ(import(data), result::kDone);
   EXPECT_EQ(children(solverPath("cfd") + "/Ports"), (Names{"feed", "product"}));
   EXPECT_EQ(children(solverPath("cfd") + "/Parameters").size(), 4u);
   EXPECT_EQ(children(solverPath("cfd") + "/FileSystem"), (Names{"run.cfg"}));
