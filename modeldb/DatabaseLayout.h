@@ -17,11 +17,11 @@ inline constexpr const char kDatabaseRoot[] = "/Repository/queltdb";
 inline constexpr const char kParametersFolder[] = "Parameters";
 inline constexpr const char kPortsFolder[] = "Ports";
 inline constexpr const char kSolversFolder[] = "Solvers";
-inline constexpr const char kInstancesFolder[] = "Instances";
 
-// Below a solver folder: the surface reports of its runs (one folder per
+// Below a solver folder: the numbered runs (instances), the surface reports of its runs (one folder per
 // instance number) beside the PCA mode files, the grid files, and the
 // pre-computed results.
+inline constexpr const char kInstancesFolder[] = "Instances";
 inline constexpr const char kReportsFolder[] = "Reports";
 inline constexpr const char kPcaModesFolder[] = "PcaModes";
 inline constexpr const char kGridFolder[] = "Grid";
@@ -41,9 +41,6 @@ inline constexpr const char kFileSystemFolder[] = "FileSystem";
 // whose options are compared with the model's by count only.
 inline constexpr const char kFileSystemParameter[] = "file-system";
 inline constexpr const char kPublicSpeciesParameter[] = "public-species";
-// The numbered runs of a solver, and the reports written for them.
-inline constexpr const char kInstancesFolder[] = "Instances";
-inline constexpr const char kReportsFolder[] = "Reports";
 
 // Category and type paths were built in fixed 1,024-byte buffers; longer
 // paths are refused rather than cut.

@@ -19,6 +19,7 @@
 #include "DemoLogger.h"
 #include "InstanceDemo.h"
 #include "ModelTree.h"
+#include "SolverDemo.h"
 #include "SurfaceDemo.h"
 
 namespace vtx {
@@ -134,15 +135,15 @@ int RunDemoScenario(const ServerLauncher& server) {
   Step(!database.checkModelCompatibility(kCategory, kType, "flash-drum", downloaded.get()),
        "a record naming a port that is not stored (\"bottoms\") is not compatible either");
 
+  const bool solvers = RunSolverDemo(database, kCategory, kType, *model);
+  if (RunInstanceDemo(database, kCategory, kType, "flash-drum", "flash-cfd") != 0) return 1;
   if (!RunSurfaceDemo(database, "/Repository/queltdb/Separators/Flash/flash-drum")) return 1;
-
   if (!RunBrowseDemo(database)) return 1;
   if (!RunBackupDemo(database, kCategory, kType, "flash-drum")) return 1;
-  if (RunInstanceDemo(database, kCategory, kType, "flash-drum", "flash-solver") != 0) return 1;
 
   Step(database.logout(), "log out");
   database.close();
-  return same ? 0 : 1;
+  return same && solvers ? 0 : 1;
 }
 
 }  // namespace vtx
