@@ -52,6 +52,7 @@ void WriteRun(const std::string& directory, const std::string& label) {
   mkdir(directory.c_str(), 0700);
   mkdir((directory + "/mesh").c_str(), 0700);
   std::ofstream(directory + "/mesh/grid.msh") << "grid of " << label << "\n";
+  std::ofstream(directory + "/mesh/boundary.dat") << "boundary of " << label << "\n";
   std::ofstream(directory + "/run.cfg") << "settings of " << label << "\n";
 }
 
