@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ConnectionQueue.h"
+#include "LoginThrottle.h"
 #include "PasswordHasher.h"
 #include "ServerOptions.h"
 #include "ServiceEnvironment.h"
@@ -49,6 +50,7 @@ class RepositoryServer {
   std::string databaseFile_;
   std::unique_ptr<PasswordHasher> hasher_;
   std::unique_ptr<SessionTable> sessions_;
+  std::unique_ptr<LoginThrottle> loginThrottle_;
   std::unique_ptr<ServiceEnvironment> env_;
   struct soap* master_ = nullptr;
   ConnectionQueue queue_;
