@@ -116,8 +116,11 @@ std::size_t BodyLengthGuard::receive(struct soap* soap, char* buf, std::size_t l
     if (guard.received_ > guard.limit_) {
       guard.liftTimeouts(soap);
       // The fault text set now survives the end-of-input error that follows.
-      guard.refuse(soap, "the request is larger than the server accepts (" +
-                             std::to_string(guard.limit_) + " bytes)");
+      guard.refuse(soap, guard.limit_ < guard.maxBodyBytes_
+                             ? "the request is larger than a caller without a session may send (" +
+                                   std::to_string(guard.limit_) + " bytes, --max-anonymous-bytes)"
+                             : "the request is larger than the server accepts (" +
+                                   std::to_string(guard.limit_) + " bytes, --max-body-bytes)");
       return 0;
     }
     return n;

@@ -55,7 +55,8 @@ void RepositoryServer::applyLimits(struct soap* soap) const {
   // The request scanner refuses deep nesting with a fault that names the
   // limit; gSOAP's own depth check stays one level behind it as a backstop.
   soap->maxlevel = options_.maxXmlDepth + 1;
-  soap->maxoccurs = options_.maxRepeat;
+  // gSOAP lets one element more through than maxoccurs says.
+  soap->maxoccurs = options_.maxRepeat - 1;
   soap->recv_timeout = options_.ioTimeoutSeconds;
   soap->send_timeout = options_.ioTimeoutSeconds;
   soap->transfer_timeout = options_.transferTimeoutSeconds;

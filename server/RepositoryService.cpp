@@ -141,6 +141,9 @@ std::string RepositoryService::parseFailure() const {
   if (soap->error == SOAP_OCCURS)
     return "an element of the request repeats more than " + std::to_string(o.maxRepeat) +
            " times (--max-repeat)";
+  if (soap->error == SOAP_LENGTH)
+    return "a text value of the request is longer than " + std::to_string(o.maxStringBytes) +
+           " bytes (--max-string-bytes)";
   if (soap->error == SOAP_LEVEL)
     return "the request nests elements deeper than " + std::to_string(o.maxXmlDepth) +
            " levels (--max-xml-depth)";

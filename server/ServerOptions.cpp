@@ -163,7 +163,7 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& args) {
       if (!number(8, 10000)) return fail("--max-xml-depth needs a number from 8 to 10000");
       o.maxXmlDepth = static_cast<unsigned>(n);
     } else if (flag == "--max-repeat") {
-      if (!number(1, 10000000)) return fail("--max-repeat needs a number from 1 to 10000000");
+      if (!number(2, 10000000)) return fail("--max-repeat needs a number from 2 to 10000000");
       o.maxRepeat = static_cast<std::size_t>(n);
     } else if (flag == "--io-timeout") {
       if (!number(1, intMax)) return fail("--io-timeout needs a positive number of seconds");

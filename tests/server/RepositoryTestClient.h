@@ -8,6 +8,8 @@
 #ifndef VTX_TESTS_SERVER_REPOSITORYTESTCLIENT_H
 #define VTX_TESTS_SERVER_REPOSITORYTESTCLIENT_H
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,9 +28,12 @@ struct TestProperty {
 
 class RepositoryTestClient {
  public:
-  explicit RepositoryTestClient(const std::string& url);
+  // sourceAddress: the local address the client connects from (the server
+  // binds sessions to it); empty lets the system choose.
+  explicit RepositoryTestClient(const std::string& url, const std::string& sourceAddress = "");
   VTX_120::OstrellBindingProxy& proxy() { return proxy_; }
   std::string fault() const;
+  std::string faultCode() const;
 
   int login(const std::string& user, const std::string& password,
             const std::string& workspace = "Default");
@@ -47,11 +52,17 @@ class RepositoryTestClient {
   bool exists(const std::string& path);
   std::vector<std::string> childNames(const std::string& path);
   int remove(const std::string& path, bool& answer);
+  int move(const std::string& source, const std::string& destination);
+  // updateModelObject replacing the object's property values.
+  int update(const std::string& path, const std::vector<TestProperty>& properties);
 
   // uploadFiles of one file (its bytes as one DIME attachment); items gets
   // the answer's items.
   int upload(const std::string& parent, const std::string& name, const std::string& bytes,
              std::vector<std::string>* items = nullptr, long long declaredSize = -1);
+  // uploadFiles of several files in one request (name, bytes).
+  int uploadAll(const std::string& parent,
+                const std::vector<std::pair<std::string, std::string>>& files);
   // downloadFiles of the given paths; contents gets the attachments in order.
   int download(const std::vector<std::string>& paths, std::vector<std::string>& contents,
                std::vector<std::string>* items = nullptr);
@@ -61,7 +72,11 @@ class RepositoryTestClient {
                  const std::string& member, bool& answer);
 
  private:
+  // Releases the previous call's data and sets up the next connection.
+  void prepare();
+
   std::string url_;
+  std::string sourceAddress_;
   VTX_120::OstrellBindingProxy proxy_;
 };
 
@@ -72,6 +87,15 @@ std::vector<std::string> describe(const std::vector<TestProperty>& properties);
 // Sends bytes to 127.0.0.1:port (stopping early if the peer closes), then
 // reads until the peer closes or timeoutMs passes; answers what came back.
 std::string rawExchange(int port, const std::string& bytes, int timeoutMs = 10000);
+// Whether a raw answer is a client fault whose text holds `text`; the
+// failure message shows the answer.
+::testing::AssertionResult isClientFault(const std::string& answer, const std::string& text);
+// Whether a client's last call ended in a client fault whose text holds text.
+::testing::AssertionResult refusedWith(const RepositoryTestClient& client, int status,
+                                       const std::string& text);
+// Whether every byte is UTF-8 and every "&" starts an entity or a character
+// reference, as a strict XML parser needs.
+::testing::AssertionResult isCleanXmlText(const std::string& answer);
 // A POST of a SOAP envelope around body to path.
 std::string httpPost(const std::string& path, const std::string& body,
                      const std::string& extraHeaders = "");
