@@ -8,8 +8,6 @@
 #ifndef VTX_TESTS_SERVER_REPOSITORYTESTCLIENT_H
 #define VTX_TESTS_SERVER_REPOSITORYTESTCLIENT_H
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,15 +85,6 @@ std::vector<std::string> describe(const std::vector<TestProperty>& properties);
 // Sends bytes to 127.0.0.1:port (stopping early if the peer closes), then
 // reads until the peer closes or timeoutMs passes; answers what came back.
 std::string rawExchange(int port, const std::string& bytes, int timeoutMs = 10000);
-// Whether a raw answer is a client fault whose text holds `text`; the
-// failure message shows the answer.
-::testing::AssertionResult isClientFault(const std::string& answer, const std::string& text);
-// Whether a client's last call ended in a client fault whose text holds text.
-::testing::AssertionResult refusedWith(const RepositoryTestClient& client, int status,
-                                       const std::string& text);
-// Whether every byte is UTF-8 and every "&" starts an entity or a character
-// reference, as a strict XML parser needs.
-::testing::AssertionResult isCleanXmlText(const std::string& answer);
 // A POST of a SOAP envelope around body to path.
 std::string httpPost(const std::string& path, const std::string& body,
                      const std::string& extraHeaders = "");
