@@ -50,16 +50,16 @@ RepositoryServer::~RepositoryServer() {
   }
 }
 
-void RepositoryServer::applyLimits(struct soap* soap) const {
-  soap->maxlength = options_.maxStringBytes;
+void RepositoryServer::applyLimits(struct soap* soap, const ServerOptions& options) {
+  soap->maxlength = options.maxStringBytes;
   // The request scanner refuses deep nesting with a fault that names the
   // limit; gSOAP's own depth check stays one level behind it as a backstop.
-  soap->maxlevel = options_.maxXmlDepth + 1;
+  soap->maxlevel = options.maxXmlDepth + 1;
   // gSOAP lets one element more through than maxoccurs says.
-  soap->maxoccurs = options_.maxRepeat - 1;
-  soap->recv_timeout = options_.ioTimeoutSeconds;
-  soap->send_timeout = options_.ioTimeoutSeconds;
-  soap->transfer_timeout = options_.transferTimeoutSeconds;
+  soap->maxoccurs = options.maxRepeat - 1;
+  soap->recv_timeout = options.ioTimeoutSeconds;
+  soap->send_timeout = options.ioTimeoutSeconds;
+  soap->transfer_timeout = options.transferTimeoutSeconds;
   // A peer that goes away while we write must not end the process.
   soap->socket_flags = MSG_NOSIGNAL;
 }
@@ -100,7 +100,7 @@ void RepositoryServer::open() {
 
   master_ = soap_new2(SOAP_XML_STRICT | SOAP_C_UTFSTRING, SOAP_C_UTFSTRING);
   if (!master_) throw std::bad_alloc();
-  applyLimits(master_);
+  applyLimits(master_, options_);
   master_->bind_flags = SO_REUSEADDR;
   if (!soap_valid_socket(soap_bind(master_, options_.bindAddress.c_str(), options_.port,
                                    kListenBacklog)))

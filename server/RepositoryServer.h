@@ -42,8 +42,10 @@ class RepositoryServer {
   void run();
   void requestStop() { stop_.store(true); }
 
+  // Puts the request limits and time-outs of the options on a soap context.
+  static void applyLimits(struct soap* soap, const ServerOptions& options);
+
  private:
-  void applyLimits(struct soap* soap) const;
   void work(struct soap* context);
 
   ServerOptions options_;
