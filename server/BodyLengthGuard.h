@@ -8,12 +8,20 @@
 // parsed it counts the body bytes and answers end-of-input when they are all
 // read. A chunked body is left to gSOAP, whose chunk framing ends it.
 //
+// It also refuses, from the headers alone and before any of the body is read:
+// a body over the body limit, a body over the smaller limit for a caller
+// without a session, and MIME (multipart) messages, whose attachments gSOAP
+// would read into memory. A peer that closes its sending side ends the input
+// as the announced length does, so that it still gets its answer.
+//
 // One per soap context (installed through ContextHooks); not thread-safe.
 #ifndef VTX_SERVER_BODYLENGTHGUARD_H
 #define VTX_SERVER_BODYLENGTHGUARD_H
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 struct soap;
 
@@ -21,7 +29,10 @@ namespace vtxserver {
 
 class BodyLengthGuard {
  public:
-  void install(struct soap* soap, std::uint64_t maxBodyBytes);
+  // callerHasSession tells, once the headers are read, which body limit
+  // applies.
+  void install(struct soap* soap, std::uint64_t maxBodyBytes, std::uint64_t maxAnonymousBytes,
+               std::function<bool()> callerHasSession);
   // Puts gSOAP's own callbacks back (before the guard goes away).
   void uninstall(struct soap* soap);
   // Forgets the previous request; call before serving the next one.
@@ -29,8 +40,11 @@ class BodyLengthGuard {
   // True when the parser asked for more than the announced body: the message
   // was truncated (the connection is not dead).
   bool bodyExhausted() const { return exhausted_; }
-  bool oversized() const { return oversized_; }
-  std::uint64_t maxBodyBytes() const { return maxBodyBytes_; }
+  // Why the request was refused before its body was read; empty when not.
+  const std::string& refusal() const { return refusal_; }
+  // Lets the peer finish sending (up to a bound) before the connection
+  // closes, so that a fault sent early is not lost to a reset.
+  void drainOnClose() { drain_ = true; }
 
  private:
   static int parse(struct soap* soap);
@@ -42,11 +56,16 @@ class BodyLengthGuard {
   std::size_t (*receiveRaw_)(struct soap*, char*, std::size_t) = nullptr;
   int (*closeRaw_)(struct soap*) = nullptr;
   void liftTimeouts(struct soap* soap);
+  int refuse(struct soap* soap, std::string reason);
 
   std::uint64_t maxBodyBytes_ = 0;
+  std::uint64_t maxAnonymousBytes_ = 0;
+  std::function<bool()> callerHasSession_;
+  std::uint64_t limit_ = 0;  // of the request being read
+  std::string refusal_;
   bool active_ = false;
   bool exhausted_ = false;
-  bool oversized_ = false;
+  bool drain_ = false;
   bool timeoutsLifted_ = false;
   std::uint64_t received_ = 0;
   std::uint64_t remaining_ = 0;

@@ -23,6 +23,7 @@ struct PendingConnection {
   std::string peerHost;  // numeric address of the peer
   unsigned int peerIp = 0;
   int peerPort = 0;
+  std::string alreadyRead;  // the start of the request, read before a worker took it
 };
 
 class ConnectionQueue {

@@ -8,10 +8,16 @@ namespace vtxserver {
 
 class RequestAttachments;
 class BodyLengthGuard;
+class XmlInputGuard;
+class PrefetchedInput;
+class RepositoryService;
 
 struct ContextHooks {
   RequestAttachments* attachments = nullptr;
   BodyLengthGuard* bodyGuard = nullptr;
+  XmlInputGuard* xmlGuard = nullptr;
+  PrefetchedInput* prefetched = nullptr;
+  RepositoryService* service = nullptr;
 };
 
 }  // namespace vtxserver

@@ -66,7 +66,9 @@ int RepositoryService::uploadFiles(ns2__UploadFilesRequestStruct* request,
       } else {
         stored = objects.create(parent, file.name, kFileType, ObjectKind::File);
       }
-      objects.setProperties(stored.id, PropertyMap::Values, fromSoapItems(file.properties));
+      std::vector<PropertyEntry> values = fromSoapItems(file.properties);
+      requireStorable(values, objects.properties(stored.id, PropertyMap::Declarations));
+      objects.setProperties(stored.id, PropertyMap::Values, values);
       contents.replace(stored.id, content->fd, content->size);
       response.item.push_back(stored.path);
     }

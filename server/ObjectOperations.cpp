@@ -68,9 +68,12 @@ int RepositoryService::createModelObject(ns2__SoapModelObject* request, std::str
     if (!request->path.empty() && request->path != path)
       throw RequestRefused("path \"" + request->path + "\" does not match parent and name");
     requireWrite(caller, parent, "creating an object");
+    std::vector<PropertyEntry> values = fromSoapMap(request->properties);
+    std::vector<PropertyEntry> declarations = fromSoapMap(request->dynProperties);
+    requireStorable(values, declarations);
     ObjectRecord created = objects.create(parent, request->name, typeName, ObjectKind::Folder);
-    objects.setProperties(created.id, PropertyMap::Values, fromSoapMap(request->properties));
-    objects.setProperties(created.id, PropertyMap::Declarations, fromSoapMap(request->dynProperties));
+    objects.setProperties(created.id, PropertyMap::Values, values);
+    objects.setProperties(created.id, PropertyMap::Declarations, declarations);
     tx.commit();
     response = created.path;
   });
@@ -111,11 +114,16 @@ int RepositoryService::updateModelObject(ns2__SoapModelObject* request,
     ObjectRecord target = requireObject(objects, path);
     requireWrite(caller, target, "changing an object");
     // Only the property maps change; an absent map stays as it is.
-    if (request->properties)
-      objects.setProperties(target.id, PropertyMap::Values, fromSoapMap(request->properties));
+    std::vector<PropertyEntry> values = request->properties
+                                            ? fromSoapMap(request->properties)
+                                            : objects.properties(target.id, PropertyMap::Values);
+    std::vector<PropertyEntry> declarations =
+        request->dynProperties ? fromSoapMap(request->dynProperties)
+                               : objects.properties(target.id, PropertyMap::Declarations);
+    requireStorable(values, declarations);
+    if (request->properties) objects.setProperties(target.id, PropertyMap::Values, values);
     if (request->dynProperties)
-      objects.setProperties(target.id, PropertyMap::Declarations,
-                            fromSoapMap(request->dynProperties));
+      objects.setProperties(target.id, PropertyMap::Declarations, declarations);
     fillObject(response, objects, target, caller);
     tx.commit();
   });

@@ -18,14 +18,13 @@
 #include "RepositoryBootstrap.h"
 #include "RepositorySchema.h"
 #include "RepositoryService.h"
+#include "RequestGate.h"
 #include "stdsoap2.h"
 
 namespace vtxserver {
 
 namespace {
 
-// How often the accepting loop looks at the stop flag.
-constexpr int kAcceptPollMicroseconds = 50000;
 constexpr int kListenBacklog = 128;
 
 std::string soapError(struct soap* soap) {
@@ -51,13 +50,16 @@ RepositoryServer::~RepositoryServer() {
   }
 }
 
-void RepositoryServer::applyLimits(struct soap* soap) const {
-  soap->maxlength = options_.maxStringBytes;
-  soap->maxlevel = options_.maxXmlDepth;
-  soap->maxoccurs = options_.maxRepeat;
-  soap->recv_timeout = options_.ioTimeoutSeconds;
-  soap->send_timeout = options_.ioTimeoutSeconds;
-  soap->transfer_timeout = options_.transferTimeoutSeconds;
+void RepositoryServer::applyLimits(struct soap* soap, const ServerOptions& options) {
+  soap->maxlength = options.maxStringBytes;
+  // The request scanner refuses deep nesting with a fault that names the
+  // limit; gSOAP's own depth check stays one level behind it as a backstop.
+  soap->maxlevel = options.maxXmlDepth + 1;
+  // gSOAP lets one element more through than maxoccurs says.
+  soap->maxoccurs = options.maxRepeat - 1;
+  soap->recv_timeout = options.ioTimeoutSeconds;
+  soap->send_timeout = options.ioTimeoutSeconds;
+  soap->transfer_timeout = options.transferTimeoutSeconds;
   // A peer that goes away while we write must not end the process.
   soap->socket_flags = MSG_NOSIGNAL;
 }
@@ -94,12 +96,12 @@ void RepositoryServer::open() {
                  "the account given at start applies to a new repository only\n",
                  adminName.c_str());
   sessions_ = std::make_unique<SessionTable>(std::chrono::seconds(options_.sessionIdleSeconds));
+  loginThrottle_ = std::make_unique<LoginThrottle>(options_.loginFailures);
 
   master_ = soap_new2(SOAP_XML_STRICT | SOAP_C_UTFSTRING, SOAP_C_UTFSTRING);
   if (!master_) throw std::bad_alloc();
-  applyLimits(master_);
+  applyLimits(master_, options_);
   master_->bind_flags = SO_REUSEADDR;
-  master_->accept_timeout = -kAcceptPollMicroseconds;
   if (!soap_valid_socket(soap_bind(master_, options_.bindAddress.c_str(), options_.port,
                                    kListenBacklog)))
     throw std::runtime_error("cannot listen on " + options_.bindAddress + ":" +
@@ -114,7 +116,7 @@ void RepositoryServer::open() {
   std::string host = options_.bindAddress.find(':') != std::string::npos
                          ? "[" + options_.bindAddress + "]"
                          : options_.bindAddress;
-  env_.reset(new ServiceEnvironment{options_, *sessions_, *hasher_, adminName,
+  env_.reset(new ServiceEnvironment{options_, *sessions_, *loginThrottle_, *hasher_, adminName,
                                     "http://" + host + ":" + std::to_string(port) +
                                         VTX_120::kServicePath,
                                     port, spool.string()});
@@ -130,7 +132,7 @@ void RepositoryServer::work(struct soap* context) {
         std::snprintf(context->host, sizeof context->host, "%s", next->peerHost.c_str());
         context->ip = next->peerIp;
         context->port = next->peerPort;
-        service.serveConnection();
+        service.serveConnection(std::move(next->alreadyRead));
       }
     }
   } catch (const std::exception& e) {
@@ -151,18 +153,9 @@ void RepositoryServer::run() {
     context->master = SOAP_INVALID_SOCKET;
     workers_.emplace_back([this, context] { work(context); });
   }
-  while (!stop_.load()) {
-    SOAP_SOCKET socket = soap_accept(master_);
-    if (!soap_valid_socket(socket)) {
-      // A time-out (errnum 0) only gives the loop a chance to see the stop
-      // flag; other failures (a full descriptor table) get a short pause.
-      if (master_->errnum != 0 && master_->errnum != EINTR)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      continue;
-    }
-    PendingConnection connection{socket, master_->host, master_->ip, master_->port};
-    if (!queue_.push(std::move(connection))) ::close(socket);
-  }
+  RequestGate gate(master_->master, static_cast<std::size_t>(options_.maxWaitingConnections),
+                   std::chrono::seconds(options_.headerTimeoutSeconds), queue_);
+  gate.run(stop_);
   queue_.close();
   for (std::thread& worker : workers_) worker.join();
   workers_.clear();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ConnectionQueue.h"
+#include "LoginThrottle.h"
 #include "PasswordHasher.h"
 #include "ServerOptions.h"
 #include "ServiceEnvironment.h"
@@ -41,14 +42,17 @@ class RepositoryServer {
   void run();
   void requestStop() { stop_.store(true); }
 
+  // Puts the request limits and time-outs of the options on a soap context.
+  static void applyLimits(struct soap* soap, const ServerOptions& options);
+
  private:
-  void applyLimits(struct soap* soap) const;
   void work(struct soap* context);
 
   ServerOptions options_;
   std::string databaseFile_;
   std::unique_ptr<PasswordHasher> hasher_;
   std::unique_ptr<SessionTable> sessions_;
+  std::unique_ptr<LoginThrottle> loginThrottle_;
   std::unique_ptr<ServiceEnvironment> env_;
   struct soap* master_ = nullptr;
   ConnectionQueue queue_;

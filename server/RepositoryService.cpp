@@ -41,47 +41,121 @@ constexpr const char* kRequestElements[] = {
     "ns1:GetProcessStatusRequestElement", "ns1:GetProcessTranscriptRequestElement",
     "ns2:GetProcessOutputFilesRequestElement"};
 
+std::string xmlEscaped(const char* text) {
+  std::string out;
+  for (const char* p = text; *p; ++p) {
+    switch (*p) {
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += *p;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 RepositoryService::RepositoryService(struct soap* context, ServiceEnvironment& env, Database& db)
-    : OstrellBindingService(context), env_(env), db_(db), attachments_(env.spoolDir) {
+    : OstrellBindingService(context),
+      env_(env),
+      db_(db),
+      attachments_(env.spoolDir, [this] { return env_.sessions.hasLive(callerAddress()); }) {
   hooks_.attachments = &attachments_;
   hooks_.bodyGuard = &bodyGuard_;
+  hooks_.xmlGuard = &xmlGuard_;
+  hooks_.prefetched = &prefetched_;
+  hooks_.service = this;
   soap->user = &hooks_;
+  // gSOAP asks this hook for a fault's code and text before it sends one,
+  // also for the faults it sends on its own while reading the envelope.
+  soap->fseterror = &RepositoryService::explainFault;
+  // Before sending a fault gSOAP peeks at the socket and sends nothing when
+  // the peer has closed its sending side, though a peer that half-closed
+  // after its request still reads the answer. A peer that is really gone
+  // costs one failed send.
+  savedPoll_ = soap->fpoll;
+  soap->fpoll = [](struct soap*) { return static_cast<int>(SOAP_OK); };
   attachments_.install(soap);
   // gSOAP's own limit stays as a backstop just above the guard's.
   soap->recv_maxlength = env.options.maxBodyBytes + (1 << 20);
-  bodyGuard_.install(soap, env.options.maxBodyBytes);
+  // Each guard wraps the callbacks installed before it: the XML check sees
+  // what the body guard lets through, which reads the prefetched bytes first.
+  prefetched_.install(soap);
+  bodyGuard_.install(soap, env.options.maxBodyBytes, env.options.maxAnonymousBytes,
+                     [this] { return env_.sessions.hasLive(callerAddress()); });
+  XmlLimits limits;
+  limits.maxEnvelopeBytes = env.options.maxEnvelopeBytes;
+  limits.maxTextBytes = static_cast<std::uint64_t>(env.options.maxStringBytes);
+  limits.maxDepth = env.options.maxXmlDepth;
+  limits.maxAttributes = env.options.maxAttributes;
+  xmlGuard_.install(soap, limits);
 }
 
 RepositoryService::~RepositoryService() {
   // The context outlives this service; its callbacks must not reach the
   // members that die here (soap_free still closes through fclose).
+  xmlGuard_.uninstall(soap);
   bodyGuard_.uninstall(soap);
+  prefetched_.uninstall(soap);
+  soap->fseterror = nullptr;
+  soap->fpoll = savedPoll_;
   RequestAttachments::uninstall(soap);
   soap->user = nullptr;
 }
 
 int RepositoryService::serve() {
   bodyGuard_.reset(soap);
+  xmlGuard_.reset();
+  answerBytes_ = 0;
   if (soap_begin_serve(soap) == SOAP_OK) {
     if (dispatch() == SOAP_OK || soap->error == SOAP_OK || soap->error >= SOAP_STOP)
       return soap->error;
   } else if (soap->error >= SOAP_POST) {
     return soap_send_empty_response(soap, 405);
-  } else if (soap->error >= SOAP_STOP) {
+  } else {
+    // soap_begin_serve has sent the fault itself (or the peer is gone).
     return soap->error;
   }
-  // gSOAP sends no fault for an end of input (it takes the peer for gone);
-  // when the whole announced body did arrive, the message itself was short.
-  if (bodyGuard_.oversized())
-    soap_sender_fault(soap, "the request is larger than the server accepts", nullptr);
-  else if (soap->error == SOAP_EOF && bodyGuard_.bodyExhausted())
-    soap_sender_fault(soap, "the message ended before it was complete", nullptr);
   return soap_send_fault(soap);
 }
 
-void RepositoryService::serveConnection() {
+void RepositoryService::explainFault(struct soap* soap, const char** code, const char** text) {
+  auto* hooks = static_cast<ContextHooks*>(soap->user);
+  if (!hooks || !hooks->service) return;
+  RepositoryService& self = *hooks->service;
+  std::string why = self.parseFailure();
+  if (why.empty()) return;
+  // The rest of the body may still be on its way; let the peer finish
+  // sending so that the fault is not lost to a reset.
+  self.bodyGuard_.drainOnClose();
+  *code = "SOAP-ENV:Client";
+  *text = soap_strdup(soap, why.c_str());
+}
+
+std::string RepositoryService::parseFailure() const {
+  const ServerOptions& o = env_.options;
+  if (!bodyGuard_.refusal().empty()) return bodyGuard_.refusal();
+  if (!xmlGuard_.refusal().empty()) return xmlGuard_.refusal();
+  if (soap->error == SOAP_OCCURS)
+    return "an element of the request repeats more than " + std::to_string(o.maxRepeat) +
+           " times (--max-repeat)";
+  if (soap->error == SOAP_LENGTH)
+    return "a text value of the request is longer than " + std::to_string(o.maxStringBytes) +
+           " bytes (--max-string-bytes)";
+  if (soap->error == SOAP_LEVEL)
+    return "the request nests elements deeper than " + std::to_string(o.maxXmlDepth) +
+           " levels (--max-xml-depth)";
+  // gSOAP sends no fault for an end of input (it takes the peer for gone);
+  // when the whole announced body did arrive, the message itself was short.
+  if (soap->error == SOAP_EOF && bodyGuard_.bodyExhausted())
+    return "the message ended before it was complete";
+  return "";
+}
+
+void RepositoryService::serveConnection(std::string alreadyRead) {
+  prefetched_.set(std::move(alreadyRead));
   serve();
   // The response has been sent (or the request failed): only now may the
   // download's read transaction and the spooled uploads go.
@@ -105,7 +179,9 @@ int RepositoryService::dispatch(struct soap* soap) {
         known = true;
         break;
       }
-    if (!known) return soap_sender_fault(soap, "unknown operation", soap->tag);
+    // gSOAP writes a fault's detail as it stands (as XML), so the element's
+    // name goes there escaped.
+    if (!known) return soap_sender_fault(soap, "unknown operation", xmlEscaped(soap->tag).c_str());
   } else if (soap->error != SOAP_NO_TAG) {
     return soap->error;
   }
@@ -176,13 +252,31 @@ void RepositoryService::fillObject(ns2__SoapModelObject& out, ObjectStore& objec
   }
   out.path = object.path;
   out.typeName = object.typeName;
-  out.childNames = objects.childNames(object);
-  out.properties = toSoapMap(soap, objects.properties(object.id, PropertyMap::Values));
-  out.dynProperties = toSoapMap(soap, objects.properties(object.id, PropertyMap::Declarations));
+  std::vector<std::string> childNames = objects.childNames(object);
+  std::vector<PropertyEntry> values = objects.properties(object.id, PropertyMap::Values);
+  std::vector<PropertyEntry> declarations = objects.properties(object.id, PropertyMap::Declarations);
+  // Counted before anything is copied into the answer.
+  std::uint64_t bytes = kWireBytesPerValue * 8 + 2 * object.path.size() + object.name.size() +
+                        object.typeName.size() + wireTextBytes(values) + wireTextBytes(declarations);
+  for (const std::string& name : childNames) bytes += name.size() + kWireBytesPerValue;
+  answerBytes_ += bytes;
+  if (answerBytes_ > env_.options.maxAnswerBytes)
+    throw RequestRefused("the answer would be larger than " + std::to_string(env_.options.maxAnswerBytes) +
+                         " bytes (--max-answer-bytes)");
+  out.childNames = std::move(childNames);
+  out.properties = toSoapMap(soap, values);
+  out.dynProperties = toSoapMap(soap, declarations);
   out.folder = object.kind == ObjectKind::Folder;
   out.file = object.kind == ObjectKind::File;
   out.allowedActions.push_back("read");
   if (mayWrite(caller, object)) out.allowedActions.push_back(kFullControl);
+}
+
+void RepositoryService::requireStorable(const std::vector<PropertyEntry>& values,
+                                        const std::vector<PropertyEntry>& declarations) {
+  if (wireTextBytes(values) + wireTextBytes(declarations) > env_.options.maxObjectBytes)
+    throw RequestRefused("the properties of one object may hold at most " +
+                         std::to_string(env_.options.maxObjectBytes) + " bytes (--max-object-bytes)");
 }
 
 int RepositoryService::notSupported(const char* what) {

@@ -24,12 +24,14 @@
 #include "AccountStore.h"
 #include "BodyLengthGuard.h"
 #include "ContextHooks.h"
+#include "PrefetchedInput.h"
 #include "Database.h"
 #include "ObjectStore.h"
 #include "PermissionStore.h"
 #include "RequestAttachments.h"
 #include "ServiceEnvironment.h"
 #include "VTX_120OstrellBindingService.h"
+#include "XmlInputGuard.h"
 
 namespace vtxserver {
 
@@ -38,10 +40,11 @@ class RepositoryService : public VTX_120::OstrellBindingService {
   RepositoryService(struct soap* context, ServiceEnvironment& env, Database& db);
   ~RepositoryService() override;
 
-  // Serves the request waiting on soap->socket, then releases everything the
-  // request held (its data, attachments, read transaction) and closes the
-  // socket.
-  void serveConnection();
+  // Serves the request waiting on soap->socket, whose first bytes (read
+  // before the worker took the connection) are alreadyRead, then releases
+  // everything the request held (its data, attachments, read transaction)
+  // and closes the socket.
+  void serveConnection(std::string alreadyRead);
 
   // Serves exactly one request and answers every malformed one with a fault
   // (the generated serve() sends nothing when the envelope cannot be read).
@@ -131,8 +134,17 @@ class RepositoryService : public VTX_120::OstrellBindingService {
   ObjectRecord requireObject(ObjectStore& objects, const std::string& path);
   // A folder that may receive new children from a request.
   ObjectRecord requireTargetFolder(ObjectStore& objects, const std::string& path);
+  // Fills one object of an answer; refuses the request when the answer grows
+  // beyond --max-answer-bytes.
   void fillObject(VTX_120::ns2__SoapModelObject& out, ObjectStore& objects,
                   const ObjectRecord& object, const Caller& caller);
+  // Refuses property maps that hold more than --max-object-bytes together.
+  void requireStorable(const std::vector<PropertyEntry>& values,
+                       const std::vector<PropertyEntry>& declarations);
+  // The fault text of a request that failed before or while it was parsed
+  // (a guard's refusal, a gSOAP limit); empty when gSOAP's own text stands.
+  std::string parseFailure() const;
+  static void explainFault(struct soap* soap, const char** code, const char** text);
   // Refuses an operation that this repository does not offer, after the
   // session check every such operation needs.
   int notSupported(const char* what);
@@ -151,8 +163,13 @@ class RepositoryService : public VTX_120::OstrellBindingService {
   ServiceEnvironment& env_;
   Database& db_;
   RequestAttachments attachments_;
+  PrefetchedInput prefetched_;
   BodyLengthGuard bodyGuard_;
+  XmlInputGuard xmlGuard_;
   ContextHooks hooks_;
+  int (*savedPoll_)(struct soap*) = nullptr;
+  // Text of the objects answered so far by this request.
+  std::uint64_t answerBytes_ = 0;
   // A download keeps its read transaction open until its response is sent.
   std::unique_ptr<Transaction> responseTransaction_;
 };

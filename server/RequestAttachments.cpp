@@ -50,6 +50,10 @@ void RequestAttachments::clear() {
 
 void* RequestAttachments::openWrite(struct soap* soap, const char* id, const char*, const char*) {
   RequestAttachments* self = &of(soap);
+  if (self->mayReceive_ && !self->mayReceive_()) {
+    soap_sender_fault(soap, "not logged in: this operation needs a session", nullptr);
+    return nullptr;
+  }
   if (self->received_.size() >= kMaxReceived) {
     soap_sender_fault(soap, "too many attachments in one request", nullptr);
     return nullptr;

@@ -12,6 +12,7 @@
 #define VTX_SERVER_REQUESTATTACHMENTS_H
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +39,10 @@ class RequestAttachments {
   // Most attachments one request may carry (each holds an open file).
   static constexpr std::size_t kMaxReceived = 256;
 
-  explicit RequestAttachments(std::string spoolDir) : spoolDir_(std::move(spoolDir)) {}
+  // An attachment is spooled only when mayReceive() says so at its start (a
+  // caller without a session gets a fault before any of it is stored).
+  RequestAttachments(std::string spoolDir, std::function<bool()> mayReceive)
+      : spoolDir_(std::move(spoolDir)), mayReceive_(std::move(mayReceive)) {}
   void install(struct soap* soap);
   // Clears the callbacks again (before this object goes away).
   static void uninstall(struct soap* soap);
@@ -60,6 +64,7 @@ class RequestAttachments {
   static void closeRead(struct soap* soap, void* handle);
 
   std::string spoolDir_;
+  std::function<bool()> mayReceive_;
   std::vector<std::unique_ptr<SpooledAttachment>> received_;
   std::vector<std::unique_ptr<FileContentReader>> outgoing_;
 };

@@ -49,9 +49,25 @@ std::string serverUsage() {
       "                           closed at once (default 256)\n"
       "  --max-body-bytes N       largest request accepted, attachments included\n"
       "                           (default 1073741824 = 1 GiB)\n"
+      "  --max-anonymous-bytes N  largest request from an address without a session\n"
+      "                           (default 65536)\n"
+      "  --max-envelope-bytes N   largest XML part of a request (default 33554432)\n"
       "  --max-string-bytes N     longest text value in a request (default 16777216)\n"
       "  --max-xml-depth N        deepest XML nesting in a request (default 64)\n"
+      "  --max-attributes N       most attributes and namespace declarations on one\n"
+      "                           element (default 64)\n"
       "  --max-repeat N           most repetitions of one element (default 100000)\n"
+      "  --max-object-bytes N     most property text one object may hold\n"
+      "                           (default 4194304)\n"
+      "  --max-answer-bytes N     most object text one answer may hold\n"
+      "                           (default 33554432)\n"
+      "  --max-waiting-connections N\n"
+      "                           connections still sending their headers; beyond\n"
+      "                           it the longest waiting one is closed (default 512)\n"
+      "  --header-timeout S       seconds a new connection has to send its headers\n"
+      "                           and the start of its body (default 10)\n"
+      "  --login-failures N       failed logins from one address before further\n"
+      "                           attempts must wait (default 5)\n"
       "  --io-timeout S           seconds a peer may stall while sending or\n"
       "                           receiving (default 30)\n"
       "  --transfer-timeout S     seconds one whole request or response may take\n"
@@ -119,11 +135,35 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& args) {
     } else if (flag == "--max-string-bytes") {
       if (!number(1024, std::uint64_t(1) << 30)) return fail("--max-string-bytes needs a number from 1024 to 2^30");
       o.maxStringBytes = static_cast<long>(n);
+    } else if (flag == "--max-anonymous-bytes") {
+      if (!number(1024, std::uint64_t(1) << 40)) return fail("--max-anonymous-bytes needs a number from 1024 to 2^40");
+      o.maxAnonymousBytes = n;
+    } else if (flag == "--max-envelope-bytes") {
+      if (!number(1024, std::uint64_t(1) << 40)) return fail("--max-envelope-bytes needs a number from 1024 to 2^40");
+      o.maxEnvelopeBytes = n;
+    } else if (flag == "--max-attributes") {
+      if (!number(8, 100000)) return fail("--max-attributes needs a number from 8 to 100000");
+      o.maxAttributes = static_cast<unsigned>(n);
+    } else if (flag == "--max-object-bytes") {
+      if (!number(1024, std::uint64_t(1) << 40)) return fail("--max-object-bytes needs a number from 1024 to 2^40");
+      o.maxObjectBytes = n;
+    } else if (flag == "--max-answer-bytes") {
+      if (!number(1024, std::uint64_t(1) << 40)) return fail("--max-answer-bytes needs a number from 1024 to 2^40");
+      o.maxAnswerBytes = n;
+    } else if (flag == "--max-waiting-connections") {
+      if (!number(1, 100000)) return fail("--max-waiting-connections needs a number from 1 to 100000");
+      o.maxWaitingConnections = static_cast<int>(n);
+    } else if (flag == "--header-timeout") {
+      if (!number(1, 3600)) return fail("--header-timeout needs a number of seconds from 1 to 3600");
+      o.headerTimeoutSeconds = static_cast<int>(n);
+    } else if (flag == "--login-failures") {
+      if (!number(1, 1000000)) return fail("--login-failures needs a number from 1 to 1000000");
+      o.loginFailures = static_cast<unsigned>(n);
     } else if (flag == "--max-xml-depth") {
       if (!number(8, 10000)) return fail("--max-xml-depth needs a number from 8 to 10000");
       o.maxXmlDepth = static_cast<unsigned>(n);
     } else if (flag == "--max-repeat") {
-      if (!number(1, 10000000)) return fail("--max-repeat needs a number from 1 to 10000000");
+      if (!number(2, 10000000)) return fail("--max-repeat needs a number from 2 to 10000000");
       o.maxRepeat = static_cast<std::size_t>(n);
     } else if (flag == "--io-timeout") {
       if (!number(1, intMax)) return fail("--io-timeout needs a positive number of seconds");

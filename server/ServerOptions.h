@@ -24,9 +24,17 @@ struct ServerOptions {
   int workers = 8;
   int queueLimit = 256;
   std::uint64_t maxBodyBytes = std::uint64_t(1) << 30;
+  std::uint64_t maxAnonymousBytes = 64 << 10;
+  std::uint64_t maxEnvelopeBytes = std::uint64_t(32) << 20;
   long maxStringBytes = 16L << 20;
   unsigned maxXmlDepth = 64;
+  unsigned maxAttributes = 64;
   std::size_t maxRepeat = 100000;
+  std::uint64_t maxObjectBytes = std::uint64_t(4) << 20;
+  std::uint64_t maxAnswerBytes = std::uint64_t(32) << 20;
+  int maxWaitingConnections = 512;
+  int headerTimeoutSeconds = 10;
+  unsigned loginFailures = 5;
   int ioTimeoutSeconds = 30;
   int transferTimeoutSeconds = 3600;
   int sessionIdleSeconds = 8 * 3600;

@@ -1,13 +1,15 @@
 // What every worker's service shares: the settings, the session table, the
-// password hasher and a few facts fixed at start.
+// failed-login table, the password hasher and a few facts fixed at start.
 //
 // Built once by RepositoryServer before the workers start and outlives them;
-// the workers only read it, except the SessionTable, which is thread-safe.
+// the workers only read it, except the SessionTable and the LoginThrottle,
+// which are thread-safe.
 #ifndef VTX_SERVER_SERVICEENVIRONMENT_H
 #define VTX_SERVER_SERVICEENVIRONMENT_H
 
 #include <string>
 
+#include "LoginThrottle.h"
 #include "PasswordHasher.h"
 #include "ServerOptions.h"
 #include "SessionTable.h"
@@ -17,6 +19,7 @@ namespace vtxserver {
 struct ServiceEnvironment {
   const ServerOptions& options;
   SessionTable& sessions;
+  LoginThrottle& loginThrottle;
   const PasswordHasher& hasher;
   std::string adminName;   // the stored administrator account
   std::string serviceUrl;  // "http://ADDR:PORT/vtx/services/OstrellBinding"

@@ -1,4 +1,6 @@
 // RepositoryService: sessions and user accounts.
+#include <chrono>
+
 #include "PermissionStore.h"
 #include "RepositoryPath.h"
 #include "ServiceGuard.h"
@@ -14,6 +16,13 @@ constexpr const char kWorkspace[] = "Default";
 int RepositoryService::login(ns1__LoginRequestStruct* request, _ns1__LoginResponseElement& response) {
   return guarded([&] {
     if (!request) throw RequestRefused("login needs a user name and a password");
+    const std::string address = callerAddress();
+    auto wait = env_.loginThrottle.waitFor(address);
+    if (wait > std::chrono::steady_clock::duration::zero()) {
+      auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait).count() + 1;
+      throw RequestRefused("login refused: too many failed logins from this address; try again in " +
+                           std::to_string(seconds) + " s");
+    }
     std::optional<Account> account;
     {
       Transaction tx(db_, Transaction::Mode::Read);
@@ -25,8 +34,12 @@ int RepositoryService::login(ns1__LoginRequestStruct* request, _ns1__LoginRespon
       accepted = env_.hasher.verify(account->passwordHash, request->password);
     else
       env_.hasher.verifyNothing(request->password);
-    if (!accepted) throw RequestRefused("login failed: unknown user or wrong password");
-    env_.sessions.open(callerAddress(), account->name, account->objectId, request->domain);
+    if (!accepted) {
+      env_.loginThrottle.failed(address);
+      throw RequestRefused("login failed: unknown user or wrong password");
+    }
+    env_.loginThrottle.succeeded(address);
+    env_.sessions.open(address, account->name, account->objectId, request->domain);
     response.soap_default(soap);
     response.activeUri = env_.serviceUrl;
     response.xferAction = 0;

@@ -81,6 +81,16 @@ std::optional<Session> SessionTable::current(const std::string& address) {
   return std::nullopt;
 }
 
+bool SessionTable::hasLive(const std::string& address) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  TimePoint t = now();
+  auto found = byAddress_.find(address);
+  if (found == byAddress_.end()) return false;
+  for (const Session& s : found->second)
+    if (live(s, t)) return true;
+  return false;
+}
+
 bool SessionTable::isLoggedIn(const std::string& userName, const std::string& workspace) {
   std::lock_guard<std::mutex> lock(mutex_);
   TimePoint t = now();

@@ -48,6 +48,8 @@ class SessionTable {
                const std::string& workspace);
   // The address's current session, marked as used now; nullopt when none.
   std::optional<Session> current(const std::string& address);
+  // Whether the address has a live session, without marking it as used.
+  bool hasLive(const std::string& address);
   // Whether the user has a live session in the workspace, from any address.
   bool isLoggedIn(const std::string& userName, const std::string& workspace);
   // Ends every session of the account; answers how many ended.

@@ -20,6 +20,16 @@ std::vector<PropertyEntry> fromSoapMap(const ns2__SoapVariantMap* map) {
   return map ? fromSoapItems(map->item) : std::vector<PropertyEntry>{};
 }
 
+std::uint64_t wireTextBytes(const std::vector<PropertyEntry>& entries) {
+  std::uint64_t bytes = 0;
+  for (const PropertyEntry& e : entries) {
+    bytes += e.key.size() + kWireBytesPerValue;
+    if (e.value)
+      for (const std::string& item : e.value->items) bytes += item.size() + kWireBytesPerValue;
+  }
+  return bytes;
+}
+
 ns2__SoapVariantMap* toSoapMap(struct soap* soap, const std::vector<PropertyEntry>& entries) {
   ns2__SoapVariantMap* map = soap_new_ns2__SoapVariantMap(soap);
   if (!map) throw std::bad_alloc();

@@ -7,6 +7,7 @@
 #ifndef VTX_SERVER_SOAPOBJECTCODEC_H
 #define VTX_SERVER_SOAPOBJECTCODEC_H
 
+#include <cstdint>
 #include <vector>
 
 #include "ObjectStore.h"
@@ -16,6 +17,11 @@ namespace vtxserver {
 
 std::vector<PropertyEntry> fromSoapMap(const VTX_120::ns2__SoapVariantMap* map);
 std::vector<PropertyEntry> fromSoapItems(const std::vector<VTX_120::ns2__SoapVariantMapItem>& items);
+// Size of property entries as the limits count it: their text plus
+// kWireBytesPerValue for the markup around each key and item.
+inline constexpr std::uint64_t kWireBytesPerValue = 32;
+std::uint64_t wireTextBytes(const std::vector<PropertyEntry>& entries);
+
 VTX_120::ns2__SoapVariantMap* toSoapMap(struct soap* soap, const std::vector<PropertyEntry>& entries);
 
 }  // namespace vtxserver

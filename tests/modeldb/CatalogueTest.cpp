@@ -95,10 +95,10 @@ TEST_F(Catalogue, TypePathsLongerThan1023CharactersAreRefused) {
   const std::string tooLong(1024 - 22, 't');
   EXPECT_EQ(database->addType(tooLong.c_str(), "c"), VTX_120::result::kTypeNotCreated);
   EXPECT_FALSE(database->checkType(tooLong.c_str(), "c"));
-  // Whether the server takes a name that long is its own business; the
-  // limit only must not refuse it.
-  const int atLimit = database->addType(longest.c_str(), "c");
-  EXPECT_EQ(database->checkType(longest.c_str(), "c"), atLimit == 0);
+  // A path of exactly 1023 characters is taken (the repository takes names
+  // of up to 1024 bytes).
+  EXPECT_EQ(database->addType(longest.c_str(), "c"), 0);
+  EXPECT_TRUE(database->checkType(longest.c_str(), "c"));
 }
 
 TEST_F(Catalogue, DeleteItemNeedsALoggerAndLogsWhatItDid) {

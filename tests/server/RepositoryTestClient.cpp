@@ -33,10 +33,17 @@ ns2__SoapVariantMap* toMap(struct soap* soap, const std::vector<TestProperty>& p
 
 }  // namespace
 
-RepositoryTestClient::RepositoryTestClient(const std::string& url)
-    : url_(url), proxy_(SOAP_C_UTFSTRING) {
+RepositoryTestClient::RepositoryTestClient(const std::string& url, const std::string& sourceAddress)
+    : url_(url), sourceAddress_(sourceAddress), proxy_(SOAP_C_UTFSTRING) {
   proxy_.soap_endpoint = url_.c_str();
   proxy_.soap->socket_flags = MSG_NOSIGNAL;
+  if (!sourceAddress_.empty()) proxy_.soap->client_addr = sourceAddress_.c_str();
+}
+
+void RepositoryTestClient::prepare() {
+  proxy_.destroy();
+  // gSOAP forgets the source address after each connection.
+  if (!sourceAddress_.empty()) proxy_.soap->client_addr = sourceAddress_.c_str();
 }
 
 std::string RepositoryTestClient::fault() const {
@@ -44,9 +51,14 @@ std::string RepositoryTestClient::fault() const {
   return text && *text ? *text : "";
 }
 
+std::string RepositoryTestClient::faultCode() const {
+  const char* const* code = soap_faultcode(proxy_.soap);
+  return code && *code ? *code : "";
+}
+
 int RepositoryTestClient::login(const std::string& user, const std::string& password,
                                 const std::string& workspace) {
-  proxy_.destroy();
+  prepare();
   ns1__LoginRequestStruct request;
   request.soap_default(proxy_.soap);
   request.username = user;
@@ -57,13 +69,13 @@ int RepositoryTestClient::login(const std::string& user, const std::string& pass
 }
 
 bool RepositoryTestClient::logout() {
-  proxy_.destroy();
+  prepare();
   bool answer = false;
   return proxy_.logout(0, answer) == SOAP_OK && answer;
 }
 
 std::string RepositoryTestClient::sessionId() {
-  proxy_.destroy();
+  prepare();
   std::string id;
   char empty[] = "";
   if (proxy_.getSessionId(empty, id) != SOAP_OK) return "<fault>";
@@ -72,7 +84,7 @@ std::string RepositoryTestClient::sessionId() {
 
 bool RepositoryTestClient::isLoggedIn(const std::string& user, const std::string& workspace,
                                       const std::string& sessionId) {
-  proxy_.destroy();
+  prepare();
   _ns1__IsLoggedInRequestElement request;
   request.soap_default(proxy_.soap);
   request.username = user;
@@ -87,7 +99,7 @@ int RepositoryTestClient::createObject(const std::string& parent, const std::str
                                        const std::vector<TestProperty>& properties,
                                        const std::vector<TestProperty>& declarations,
                                        const std::string& typeName) {
-  proxy_.destroy();
+  prepare();
   ns2__SoapModelObject object;
   object.soap_default(proxy_.soap);
   object.name = name;
@@ -103,7 +115,7 @@ int RepositoryTestClient::createObject(const std::string& parent, const std::str
 }
 
 int RepositoryTestClient::find(const std::string& path, ns2__SoapModelObject& object) {
-  proxy_.destroy();
+  prepare();
   object.soap_default(proxy_.soap);
   return proxy_.findByPath(path, object);
 }
@@ -120,15 +132,60 @@ std::vector<std::string> RepositoryTestClient::childNames(const std::string& pat
 }
 
 int RepositoryTestClient::remove(const std::string& path, bool& answer) {
-  proxy_.destroy();
+  prepare();
   answer = false;
   return proxy_.deleteModelObject(path, answer);
+}
+
+int RepositoryTestClient::move(const std::string& source, const std::string& destination) {
+  prepare();
+  _ns1__MoveRequestElement request;
+  request.soap_default(proxy_.soap);
+  request.source = source;
+  request.destination = destination;
+  std::string answer;
+  return proxy_.move(&request, answer);
+}
+
+int RepositoryTestClient::update(const std::string& path, const std::vector<TestProperty>& properties) {
+  prepare();
+  ns2__SoapModelObject object;
+  object.soap_default(proxy_.soap);
+  object.path = path;
+  object.properties = toMap(proxy_.soap, properties);
+  ns2__SoapModelObject answer;
+  answer.soap_default(proxy_.soap);
+  return proxy_.updateModelObject(&object, answer);
+}
+
+int RepositoryTestClient::uploadAll(const std::string& parent,
+                                    const std::vector<std::pair<std::string, std::string>>& files) {
+  prepare();
+  ns2__UploadFilesRequestStruct request;
+  request.soap_default(proxy_.soap);
+  request.parent = parent;
+  soap_set_dime(proxy_.soap);
+  for (const auto& [name, bytes] : files) {
+    ns2__UploadFile file;
+    file.soap_default(proxy_.soap);
+    file.name = name;
+    file.size = static_cast<long long>(bytes.size());
+    file.typeName = "File";
+    request.uploadFiles.push_back(file);
+    soap_set_dime_attachment(proxy_.soap, bytes.data(), bytes.size(), "application/octet-stream",
+                             name.c_str(), 0, nullptr);
+  }
+  ns2__UploadFilesResponseStruct response;
+  response.soap_default(proxy_.soap);
+  int status = proxy_.uploadFiles(&request, response);
+  soap_clr_dime(proxy_.soap);
+  return status;
 }
 
 int RepositoryTestClient::upload(const std::string& parent, const std::string& name,
                                  const std::string& bytes, std::vector<std::string>* items,
                                  long long declaredSize) {
-  proxy_.destroy();
+  prepare();
   ns2__UploadFilesRequestStruct request;
   request.soap_default(proxy_.soap);
   request.parent = parent;
@@ -152,7 +209,7 @@ int RepositoryTestClient::upload(const std::string& parent, const std::string& n
 int RepositoryTestClient::download(const std::vector<std::string>& paths,
                                    std::vector<std::string>& contents,
                                    std::vector<std::string>* items) {
-  proxy_.destroy();
+  prepare();
   ns1__DownloadFilesRequestStruct request;
   request.soap_default(proxy_.soap);
   request.PathElement = paths;
@@ -169,7 +226,7 @@ int RepositoryTestClient::download(const std::vector<std::string>& paths,
 
 int RepositoryTestClient::createUser(const std::string& user, const std::string& password,
                                      std::string* answer) {
-  proxy_.destroy();
+  prepare();
   _ns1__CreateUserRequestElement request;
   request.soap_default(proxy_.soap);
   request.username = user;
@@ -183,7 +240,7 @@ int RepositoryTestClient::createUser(const std::string& user, const std::string&
 int RepositoryTestClient::permission(const char* operation, const std::string& path,
                                      const std::string& permission, const std::string& member,
                                      bool& answer) {
-  proxy_.destroy();
+  prepare();
   ns2__PermissionRequest request;
   request.soap_default(proxy_.soap);
   request.path = path;

@@ -26,9 +26,12 @@ struct TestProperty {
 
 class RepositoryTestClient {
  public:
-  explicit RepositoryTestClient(const std::string& url);
+  // sourceAddress: the local address the client connects from (the server
+  // binds sessions to it); empty lets the system choose.
+  explicit RepositoryTestClient(const std::string& url, const std::string& sourceAddress = "");
   VTX_120::OstrellBindingProxy& proxy() { return proxy_; }
   std::string fault() const;
+  std::string faultCode() const;
 
   int login(const std::string& user, const std::string& password,
             const std::string& workspace = "Default");
@@ -47,11 +50,17 @@ class RepositoryTestClient {
   bool exists(const std::string& path);
   std::vector<std::string> childNames(const std::string& path);
   int remove(const std::string& path, bool& answer);
+  int move(const std::string& source, const std::string& destination);
+  // updateModelObject replacing the object's property values.
+  int update(const std::string& path, const std::vector<TestProperty>& properties);
 
   // uploadFiles of one file (its bytes as one DIME attachment); items gets
   // the answer's items.
   int upload(const std::string& parent, const std::string& name, const std::string& bytes,
              std::vector<std::string>* items = nullptr, long long declaredSize = -1);
+  // uploadFiles of several files in one request (name, bytes).
+  int uploadAll(const std::string& parent,
+                const std::vector<std::pair<std::string, std::string>>& files);
   // downloadFiles of the given paths; contents gets the attachments in order.
   int download(const std::vector<std::string>& paths, std::vector<std::string>& contents,
                std::vector<std::string>* items = nullptr);
@@ -61,7 +70,11 @@ class RepositoryTestClient {
                  const std::string& member, bool& answer);
 
  private:
+  // Releases the previous call's data and sets up the next connection.
+  void prepare();
+
   std::string url_;
+  std::string sourceAddress_;
   VTX_120::OstrellBindingProxy proxy_;
 };
 

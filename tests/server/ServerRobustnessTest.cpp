@@ -21,7 +21,8 @@ class LimitTest : public ServerTest {
  protected:
   std::vector<std::string> extraArgs() const override {
     return {"--max-body-bytes", "65536", "--max-xml-depth", "32", "--max-repeat", "20",
-            "--io-timeout", "1"};
+            "--max-string-bytes", "1024", "--max-attributes", "16", "--io-timeout", "1",
+            "--header-timeout", "2"};
   }
   bool stillServes() {
     RepositoryTestClient probe(server().url());
@@ -31,14 +32,18 @@ class LimitTest : public ServerTest {
 
 TEST_F(LimitTest, OversizedBodyIsAnsweredWithAFaultAndTheServerKeepsServing) {
   loginAdmin();
-  const std::string tooLarge = "larger than the server accepts";
+  const std::string tooLarge = "larger than the server accepts (65536 bytes";
   std::string big(200000, 'x');
   EXPECT_NE(SOAP_OK, client().upload("/Repository", "big", big));
   EXPECT_NE(std::string::npos, client().fault().find(tooLarge)) << client().fault();
   EXPECT_FALSE(client().exists("/Repository/big"));
 
-  std::string body = soapEnvelope("<ns1:FindByPathRequestElement>" + big +
-                                  "</ns1:FindByPathRequestElement>");
+  // Short text values in a header block that gSOAP skips, so that only the
+  // size of the whole is at fault.
+  std::string manyValues;
+  while (manyValues.size() < big.size()) manyValues += "<a>" + std::string(500, 'x') + "</a>";
+  std::string body = soapEnvelope("<ns1:FindByPathRequestElement>/Repository</ns1:FindByPathRequestElement>");
+  body.replace(body.find("<SOAP-ENV:Body>"), 0, "<SOAP-ENV:Header>" + manyValues + "</SOAP-ENV:Header>");
   std::string chunked;
   for (std::size_t at = 0; at < body.size(); at += 8192) {
     std::string piece = body.substr(at, 8192);
@@ -58,33 +63,62 @@ TEST_F(LimitTest, OversizedBodyIsAnsweredWithAFaultAndTheServerKeepsServing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    std::string answer = rawExchange(server().port(), c.request);
-    EXPECT_NE(std::string::npos, answer.find(tooLarge)) << answer.substr(0, 300);
+    EXPECT_TRUE(isClientFault(rawExchange(server().port(), c.request), tooLarge));
     EXPECT_TRUE(stillServes());
   }
   // Under the limit the same upload goes through.
   EXPECT_EQ(SOAP_OK, client().upload("/Repository", "small", std::string(30000, 'y'))) << client().fault();
 }
 
-TEST_F(LimitTest, NestingAndRepetitionBeyondTheLimitsAreFaults) {
+TEST_F(LimitTest, EachLimitAnswersJustUnderItAndRefusesJustOverIt) {
   loginAdmin();
-  std::string deep;
-  for (int i = 0; i < 200; ++i) deep += "<x>";
-  for (int i = 0; i < 200; ++i) deep += "</x>";
-  std::string repeated;
-  for (int i = 0; i < 50; ++i) repeated += "<ns1:PathElement>/Repository</ns1:PathElement>";
+  ASSERT_EQ(SOAP_OK, client().upload("/Repository", "f", "content")) << client().fault();
+  // Envelope and Header are two levels; the rest is an unknown header block
+  // that gSOAP skips.
+  auto nestedHeader = [](int depth) {
+    std::string open, close;
+    for (int i = 2; i < depth; ++i) {
+      open += "<h>";
+      close += "</h>";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope "
+           "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Header>" +
+           open + close + "</SOAP-ENV:Header><SOAP-ENV:Body></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+  };
+  auto downloads = [](int times) {
+    std::string paths;
+    for (int i = 0; i < times; ++i) paths += "<ns1:PathElement>/Repository/f</ns1:PathElement>";
+    return soapEnvelope("<ns1:DownloadFilesRequestElement>" + paths + "</ns1:DownloadFilesRequestElement>");
+  };
+  auto userNamed = [](std::size_t length) {
+    return soapEnvelope("<ns1:IsLoggedInRequestElement><ns1:username>" + std::string(length, 'u') +
+                        "</ns1:username><ns1:workspace>Default</ns1:workspace><ns1:sessionId/>"
+                        "</ns1:IsLoggedInRequestElement>");
+  };
+  // The request element's attributes; the envelope declares three namespaces.
+  auto attributes = [](int count) {
+    std::string list;
+    for (int i = 0; i < count; ++i) list += " a" + std::to_string(i) + "=\"v\"";
+    return soapEnvelope("<ns1:IsLoggedInRequestElement" + list + "><ns1:username>u</ns1:username>"
+                        "<ns1:workspace>Default</ns1:workspace><ns1:sessionId/>"
+                        "</ns1:IsLoggedInRequestElement>");
+  };
   const struct {
-    const char* label;
-    std::string body;
+    const char* flag;
+    std::string under, over;
+    std::string answeredWith;
   } cases[] = {
-      {"deep nesting", "<ns1:FindByPathRequestElement>" + deep + "</ns1:FindByPathRequestElement>"},
-      {"too many repeats",
-       "<ns1:DownloadFilesRequestElement>" + repeated + "</ns1:DownloadFilesRequestElement>"},
+      {"--max-xml-depth", nestedHeader(32), nestedHeader(33), "<ns1:workspaces>Default"},
+      {"--max-repeat", downloads(20), downloads(21), "application/dime"},
+      {"--max-string-bytes", userNamed(1024), userNamed(1025), "IsLoggedInResponseElement"},
+      {"--max-attributes", attributes(16), attributes(17), "IsLoggedInResponseElement"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
-    std::string answer = rawExchange(server().port(), httpPost(kPath, soapEnvelope(c.body)));
-    EXPECT_NE(std::string::npos, answer.find("Fault")) << answer.substr(0, 300);
+    SCOPED_TRACE(c.flag);
+    std::string answer = rawExchange(server().port(), httpPost(kPath, c.under));
+    EXPECT_NE(std::string::npos, answer.find("200 OK")) << answer.substr(0, 600);
+    EXPECT_NE(std::string::npos, answer.find(c.answeredWith)) << answer.substr(0, 600);
+    EXPECT_TRUE(isClientFault(rawExchange(server().port(), httpPost(kPath, c.over)), c.flag));
     EXPECT_TRUE(stillServes());
   }
 }
@@ -207,8 +241,8 @@ TEST_F(ServerTest, RequestInFlightIsServedAfterSigterm) {
   SlowSender sender(server().port());
   ASSERT_TRUE(sender.connected());
   ASSERT_TRUE(sender.send(request.substr(0, half)));
-  // Let a worker take the connection and start reading, then ask the server
-  // to stop while the request is only half there.
+  // Let the server see the headers, then ask it to stop while the request
+  // is only half there.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   server().terminate();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -54,6 +54,22 @@ TEST_F(SessionTest, CallsWithoutASessionAreRefused) {
   EXPECT_EQ(SOAP_OK, client().find("/Repository", object));
 }
 
+TEST_F(SessionTest, SessionsBelongToTheAddressThatLoggedIn) {
+  loginAdmin();
+  RepositoryTestClient other(server().url(), "127.0.0.2");
+  ns2__SoapModelObject object;
+  EXPECT_TRUE(refusedWith(other, other.find("/Repository", object), "not logged in"));
+  EXPECT_EQ("", other.sessionId());
+  ASSERT_EQ(SOAP_OK, client().createUser("bob", "pw")) << client().fault();
+  ASSERT_EQ(SOAP_OK, other.login("bob", "pw")) << other.fault();
+  EXPECT_NE(client().sessionId(), other.sessionId());
+  // Each address acts as its own user.
+  EXPECT_TRUE(refusedWith(other, other.createUser("carol", "pw"), "administrator only"));
+  EXPECT_EQ(SOAP_OK, client().createUser("dave", "pw")) << client().fault();
+  EXPECT_TRUE(other.logout());
+  EXPECT_EQ(SOAP_OK, client().find("/Repository", object)) << client().fault();
+}
+
 TEST_F(SessionTest, LoginCheckAndLogoutCheckAsTheClientMakesThem) {
   EXPECT_FALSE(client().isLoggedIn(kAdmin, "Default", client().sessionId()));
   loginAdmin();
@@ -123,12 +139,19 @@ TEST_F(SessionTest, NonAdministratorWritesOnlyWhereItHoldsFullControl) {
        [&] { return client().remove("/Repository/area", answer); }},
       {"create a user", [&] { return client().createUser("carol", "pw"); }},
       {"grant itself more", [&] { return client().permission("add", "/Repository", "fullControl", "bob", answer); }},
+      {"move out of the granted folder",
+       [&] { return client().move("/Repository/area/shared/kept", "/Repository/private/kept"); }},
+      {"move into the granted folder",
+       [&] { return client().move("/Repository/private", "/Repository/area/shared/private"); }},
+      {"change properties", [&] { return client().update("/Repository/private", {{"k", 5, false, {"v"}}}); }},
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.label);
-    EXPECT_NE(SOAP_OK, c.call());
-    EXPECT_NE(std::string::npos, client().fault().find("permission denied")) << client().fault();
+    EXPECT_TRUE(refusedWith(client(), c.call(), "permission denied"));
   }
+  ns2__SoapModelObject unchanged;
+  ASSERT_EQ(SOAP_OK, client().find("/Repository/private", unchanged));
+  EXPECT_TRUE(describe(unchanged.properties).empty());
   EXPECT_EQ((std::vector<std::string>{"area", "private"}), client().childNames("/Repository"));
   EXPECT_EQ((std::vector<std::string>{"kept"}), client().childNames("/Repository/area/shared"));
   EXPECT_TRUE(client().childNames("/Repository/private").empty());

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "FaultChecks.h"
 #include "RepositoryTestClient.h"
 #include "ServerProcess.h"
 

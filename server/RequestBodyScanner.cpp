@@ -1,0 +1,289 @@
+#include "RequestBodyScanner.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace vtxserver {
+
+namespace {
+
+// The characters XML 1.0 can carry, raw or as a character reference.
+bool isXmlChar(std::uint32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+std::string codePointName(std::uint32_t c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+  return text;
+}
+
+bool isSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+int hexDigit(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+constexpr std::uint32_t kBeyondUnicode = 0x110000;
+
+std::uint64_t padded(std::uint64_t n) { return (n + 3) & ~std::uint64_t(3); }
+
+}  // namespace
+
+RequestBodyScanner::RequestBodyScanner(const XmlLimits& limits, Framing framing)
+    : limits_(limits), framing_(framing) {}
+
+bool RequestBodyScanner::refuse(std::string reason) {
+  if (refusal_.empty()) refusal_ = std::move(reason);
+  return false;
+}
+
+bool RequestBodyScanner::feed(const char* data, std::size_t size) {
+  if (!refusal_.empty()) return false;
+  if (framing_ == Framing::Xml) return feedXml(data, size);
+  // DIME: 12-byte record headers, then options, id and type (each padded to
+  // four bytes), then the data (padded). The envelope is the data of the
+  // first record and of the records its chunk flag chains to it.
+  std::size_t at = 0;
+  while (at < size && dime_ != Dime::Done) {
+    if (dime_ == Dime::Header) {
+      header_[headerFill_++] = static_cast<unsigned char>(data[at++]);
+      if (headerFill_ < sizeof header_) continue;
+      headerFill_ = 0;
+      auto half = [&](int i) { return std::uint64_t(header_[i]) << 8 | header_[i + 1]; };
+      dataLength_ = std::uint64_t(header_[8]) << 24 | std::uint64_t(header_[9]) << 16 |
+                    std::uint64_t(header_[10]) << 8 | header_[11];
+      chunkedRecord_ = (header_[0] & 0x01) != 0;
+      dime_ = Dime::Skip;
+      left_ = padded(half(2)) + padded(half(4)) + padded(half(6));
+    } else {
+      std::uint64_t n = std::min<std::uint64_t>(left_, size - at);
+      if (dime_ == Dime::Data && !feedXml(data + at, static_cast<std::size_t>(n))) return false;
+      at += static_cast<std::size_t>(n);
+      left_ -= n;
+    }
+    // Step over finished parts (some may be empty).
+    while (left_ == 0 && dime_ != Dime::Header && dime_ != Dime::Done) {
+      if (dime_ == Dime::Skip) {
+        dime_ = Dime::Data;
+        left_ = dataLength_;
+      } else if (dime_ == Dime::Data) {
+        dime_ = Dime::Padding;
+        left_ = padded(dataLength_) - dataLength_;
+      } else {
+        dime_ = chunkedRecord_ ? Dime::Header : Dime::Done;
+      }
+    }
+  }
+  return true;
+}
+
+bool RequestBodyScanner::feedXml(const char* data, std::size_t size) {
+  xmlBytes_ += size;
+  if (xmlBytes_ > limits_.maxEnvelopeBytes)
+    return refuse("the XML of the request is larger than " + std::to_string(limits_.maxEnvelopeBytes) +
+                  " bytes (--max-envelope-bytes)");
+  for (std::size_t i = 0; i < size; ++i) {
+    unsigned char c = static_cast<unsigned char>(data[i]);
+    if (!checkUtf8(c) || !lex(c)) return false;
+  }
+  return true;
+}
+
+bool RequestBodyScanner::checkUtf8(unsigned char c) {
+  if (pendingContinuation_ > 0) {
+    if ((c & 0xC0) != 0x80) return refuse("the request is not valid UTF-8");
+    codePoint_ = codePoint_ << 6 | (c & 0x3F);
+    if (--pendingContinuation_ > 0) return true;
+    if (codePoint_ < minCodePoint_ || (codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF) ||
+        codePoint_ > 0x10FFFF)
+      return refuse("the request is not valid UTF-8");
+    if (!isXmlChar(codePoint_))
+      return refuse("the request holds the character " + codePointName(codePoint_) +
+                    ", which XML 1.0 cannot carry");
+    return true;
+  }
+  if (c < 0x80) {
+    if (!isXmlChar(c))
+      return refuse("the request holds the character " + codePointName(c) +
+                    ", which XML 1.0 cannot carry");
+    return true;
+  }
+  if ((c & 0xE0) == 0xC0) {
+    pendingContinuation_ = 1;
+    codePoint_ = c & 0x1F;
+    minCodePoint_ = 0x80;
+  } else if ((c & 0xF0) == 0xE0) {
+    pendingContinuation_ = 2;
+    codePoint_ = c & 0x0F;
+    minCodePoint_ = 0x800;
+  } else if ((c & 0xF8) == 0xF0) {
+    pendingContinuation_ = 3;
+    codePoint_ = c & 0x07;
+    minCodePoint_ = 0x10000;
+  } else {
+    return refuse("the request is not valid UTF-8");
+  }
+  return true;
+}
+
+bool RequestBodyScanner::countText() {
+  if (++textBytes_ > limits_.maxTextBytes)
+    return refuse("a text value of the request is longer than " +
+                  std::to_string(limits_.maxTextBytes) + " bytes (--max-string-bytes)");
+  return true;
+}
+
+bool RequestBodyScanner::reference(unsigned char c) {
+  switch (ref_) {
+    case Ref::None:
+      if (c == '&') ref_ = Ref::Amp;
+      return true;
+    case Ref::Amp:
+      ref_ = c == '#' ? Ref::Hash : Ref::None;
+      return true;
+    case Ref::Hash:
+      if (c == 'x') {
+        ref_ = Ref::HexMark;
+      } else if (c >= '0' && c <= '9') {
+        ref_ = Ref::Dec;
+        refValue_ = c - '0';
+      } else {
+        ref_ = Ref::None;
+      }
+      return true;
+    case Ref::Dec:
+    case Ref::HexMark:
+    case Ref::Hex: {
+      bool hex = ref_ != Ref::Dec;
+      int digit = hex ? hexDigit(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+      if (digit >= 0) {
+        refValue_ = ref_ == Ref::HexMark ? 0 : refValue_;
+        refValue_ = refValue_ * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
+        if (refValue_ > kBeyondUnicode) refValue_ = kBeyondUnicode;
+        if (hex) ref_ = Ref::Hex;
+        return true;
+      }
+      bool complete = c == ';' && ref_ != Ref::HexMark;
+      ref_ = c == '&' ? Ref::Amp : Ref::None;
+      if (complete && !isXmlChar(refValue_))
+        return refuse("the request holds a reference to the character " +
+                      codePointName(refValue_) + ", which XML 1.0 cannot carry");
+      return true;
+    }
+  }
+  return true;
+}
+
+bool RequestBodyScanner::lex(unsigned char c) {
+  switch (lex_) {
+    case Lex::Text:
+      if (c == '<') {
+        lex_ = Lex::Lt;
+        ref_ = Ref::None;
+        return true;
+      }
+      return countText() && reference(c);
+    case Lex::Lt:
+      textBytes_ = 0;
+      if (c == '/') {
+        lex_ = Lex::EndTag;
+      } else if (c == '!') {
+        lex_ = Lex::Bang;
+      } else if (c == '?') {
+        lex_ = Lex::Skip;
+        skipUntil_ = "?>";
+        skipMatched_ = 0;
+        skipIsText_ = false;
+      } else {
+        if (++depth_ > limits_.maxDepth)
+          return refuse("the request nests elements deeper than " +
+                        std::to_string(limits_.maxDepth) + " levels (--max-xml-depth)");
+        lex_ = Lex::StartTag;
+        attributes_ = 0;
+        lastTagByte_ = c;
+      }
+      return true;
+    case Lex::Bang:
+      if (c == '-') {
+        lex_ = Lex::BangDash;
+      } else if (c == '[') {
+        lex_ = Lex::BangBracket;
+      } else {
+        // A declaration such as DOCTYPE: left to the parser to refuse.
+        lex_ = Lex::Skip;
+        skipUntil_ = ">";
+        skipMatched_ = 0;
+        skipIsText_ = false;
+      }
+      return true;
+    case Lex::BangDash:
+      lex_ = Lex::Skip;
+      skipUntil_ = "-->";
+      skipMatched_ = 0;
+      skipIsText_ = false;
+      return true;
+    case Lex::BangBracket:
+      // "<![CDATA[": the rest of the opener is skipped with the section.
+      lex_ = Lex::Skip;
+      skipUntil_ = "]]>";
+      skipMatched_ = 0;
+      skipIsText_ = true;
+      return true;
+    case Lex::Skip:
+      if (skipIsText_ && !countText()) return false;
+      if (c == static_cast<unsigned char>(skipUntil_[skipMatched_])) {
+        if (skipUntil_[++skipMatched_] == '\0') {
+          lex_ = Lex::Text;
+          textBytes_ = 0;
+        }
+      } else if (c == static_cast<unsigned char>(skipUntil_[0])) {
+        // "--->" and "]]]>" still end the section.
+        skipMatched_ = skipMatched_ >= 2 && skipUntil_[0] == skipUntil_[1] ? 2 : 1;
+      } else {
+        skipMatched_ = 0;
+      }
+      return true;
+    case Lex::StartTag:
+      if (c == '"' || c == '\'') {
+        lex_ = Lex::AttrValue;
+        quote_ = c;
+        textBytes_ = 0;
+        ref_ = Ref::None;
+      } else if (c == '=') {
+        if (++attributes_ > limits_.maxAttributes)
+          return refuse("an element of the request has more than " +
+                        std::to_string(limits_.maxAttributes) +
+                        " attributes and namespace declarations (--max-attributes)");
+      } else if (c == '>') {
+        if (lastTagByte_ == '/') --depth_;
+        lex_ = Lex::Text;
+        textBytes_ = 0;
+        ref_ = Ref::None;
+      }
+      if (!isSpace(c)) lastTagByte_ = c;
+      return true;
+    case Lex::AttrValue:
+      if (c == quote_) {
+        lex_ = Lex::StartTag;
+        lastTagByte_ = c;
+        return true;
+      }
+      return countText() && reference(c);
+    case Lex::EndTag:
+      if (c == '>') {
+        if (depth_ > 0) --depth_;
+        lex_ = Lex::Text;
+        textBytes_ = 0;
+        ref_ = Ref::None;
+      }
+      return true;
+  }
+  return true;
+}
+
+}  // namespace vtxserver

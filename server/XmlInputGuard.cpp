@@ -1,0 +1,57 @@
+#include "XmlInputGuard.h"
+
+#include "ContextHooks.h"
+#include "stdsoap2.h"
+
+namespace vtxserver {
+
+XmlInputGuard& XmlInputGuard::of(struct soap* soap) {
+  return *static_cast<ContextHooks*>(soap->user)->xmlGuard;
+}
+
+void XmlInputGuard::install(struct soap* soap, const XmlLimits& limits) {
+  limits_ = limits;
+  parseHeaders_ = soap->fparse;
+  prepareReceive_ = soap->fpreparerecv;
+  soap->fparse = &XmlInputGuard::parse;
+  soap->fpreparerecv = &XmlInputGuard::prepareReceive;
+}
+
+void XmlInputGuard::uninstall(struct soap* soap) {
+  soap->fparse = parseHeaders_;
+  soap->fpreparerecv = prepareReceive_;
+}
+
+void XmlInputGuard::reset() {
+  scanner_ = RequestBodyScanner();
+  active_ = false;
+}
+
+int XmlInputGuard::parse(struct soap* soap) {
+  XmlInputGuard& guard = of(soap);
+  int status = guard.parseHeaders_(soap);
+  if (status != SOAP_OK) return status;
+  guard.scanner_ = RequestBodyScanner(guard.limits_, (soap->imode & SOAP_ENC_DIME)
+                                                         ? RequestBodyScanner::Framing::Dime
+                                                         : RequestBodyScanner::Framing::Xml);
+  guard.active_ = true;
+  // A chunked body still in the buffer goes through the chunk decoder, and
+  // so through prepareReceive, again; any other body part is checked here.
+  if ((soap->imode & SOAP_IO) != SOAP_IO_CHUNK && soap->buflen > soap->bufidx &&
+      !guard.scanner_.feed(soap->buf + soap->bufidx, soap->buflen - soap->bufidx))
+    return soap_sender_fault(soap, guard.refusal().c_str(), nullptr);
+  return SOAP_OK;
+}
+
+int XmlInputGuard::prepareReceive(struct soap* soap, const char* data, std::size_t size) {
+  XmlInputGuard& guard = of(soap);
+  if (guard.prepareReceive_) {
+    int status = guard.prepareReceive_(soap, data, size);
+    if (status != SOAP_OK) return status;
+  }
+  if (guard.active_ && !guard.scanner_.feed(data, size))
+    return soap_sender_fault(soap, guard.refusal().c_str(), nullptr);
+  return SOAP_OK;
+}
+
+}  // namespace vtxserver
