@@ -1,5 +1,5 @@
-// Failed logins per caller address, and how long an address must wait before
-// its next attempt.
+// Failed logins per key (the caller's address with the account asked for),
+// and how long that key must wait before its next attempt.
 //
 // An address may fail `freeFailures` times without delay; every failure after
 // that makes it wait, one second at first and twice as long after each

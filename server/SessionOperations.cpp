@@ -17,10 +17,15 @@ int RepositoryService::login(ns1__LoginRequestStruct* request, _ns1__LoginRespon
   return guarded([&] {
     if (!request) throw RequestRefused("login needs a user name and a password");
     const std::string address = callerAddress();
-    auto wait = env_.loginThrottle.waitFor(address);
+    // Failures count per address and account: guessing one account's
+    // password must wait, while the address's other accounts, and the
+    // placeholder login that clients send as their connection test, do not
+    // lock each other out.
+    const std::string attempt = std::to_string(address.size()) + ":" + address + request->username;
+    auto wait = env_.loginThrottle.waitFor(attempt);
     if (wait > std::chrono::steady_clock::duration::zero()) {
       auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait).count() + 1;
-      throw RequestRefused("login refused: too many failed logins from this address; try again in " +
+      throw RequestRefused("login refused: too many failed logins for this account from this address; try again in " +
                            std::to_string(seconds) + " s");
     }
     std::optional<Account> account;
@@ -35,10 +40,10 @@ int RepositoryService::login(ns1__LoginRequestStruct* request, _ns1__LoginRespon
     else
       env_.hasher.verifyNothing(request->password);
     if (!accepted) {
-      env_.loginThrottle.failed(address);
+      env_.loginThrottle.failed(attempt);
       throw RequestRefused("login failed: unknown user or wrong password");
     }
-    env_.loginThrottle.succeeded(address);
+    env_.loginThrottle.succeeded(attempt);
     env_.sessions.open(address, account->name, account->objectId, request->domain);
     response.soap_default(soap);
     response.activeUri = env_.serviceUrl;

@@ -209,10 +209,14 @@ class LoginBackoffTest : public ServerTest {
   std::vector<std::string> extraArgs() const override { return {"--login-failures", "2"}; }
 };
 
-TEST_F(LoginBackoffTest, RepeatedFailuresFromOneAddressMustWait) {
+TEST_F(LoginBackoffTest, RepeatedFailuresForAnAccountFromOneAddressMustWait) {
+  // Connection tests log in with a placeholder account that does not exist;
+  // they must not lock the address's real accounts out.
+  for (int i = 0; i < 4; ++i)
+    EXPECT_TRUE(refusedWith(client(), client().login("username", "clbykuwv"), "login"));
   EXPECT_TRUE(refusedWith(client(), client().login(kAdmin, "wrong"), "login failed"));
   EXPECT_TRUE(refusedWith(client(), client().login(kAdmin, "wrong"), "login failed"));
-  // Now even the right password waits, from this address only.
+  // Now even the right password waits, for this account from this address only.
   EXPECT_TRUE(refusedWith(client(), client().login(kAdmin, kAdminPassword), "too many failed logins"));
   RepositoryTestClient elsewhere(server().url(), "127.0.0.2");
   EXPECT_EQ(SOAP_OK, elsewhere.login(kAdmin, kAdminPassword)) << elsewhere.fault();
