@@ -8,6 +8,7 @@
 
 #include "repository/RepositoryClient.h"
 #include "repository/RepositorySession.h"
+#include "repository/ResponseGuard.h"
 #include "repository/service/OstrellBinding.h"
 
 namespace VTX_120 {
@@ -43,14 +44,23 @@ RepositoryConnection::RepositoryConnection(std::string url, std::unique_ptr<Ostr
     : url_(std::move(url)), proxy_(std::move(proxy)) {
   proxy_->soap_endpoint = url_.c_str();
   applyTransportSettings(*proxy_);
+  XmlLimits limits;
+  limits.maxEnvelopeBytes = kMaxResponseEnvelope;
+  limits.maxTextBytes = kMaxResponseText;
+  limits.maxDepth = kMaxResponseDepth;
+  limits.maxAttributes = kMaxResponseAttributes;
+  guard_ = std::make_unique<ResponseGuard>(limits);
+  guard_->install(proxy_->soap);
   session_ = std::make_unique<RepositorySession>(proxy_.get());
   client_ = std::make_unique<RepositoryClient>(proxy_.get());
 }
 
-// Session and client go before the proxy they use.
+// Session and client go before the proxy they use, the proxy before the
+// guard its context points at.
 RepositoryConnection::~RepositoryConnection() {
   client_.reset();
   session_.reset();
+  proxy_.reset();
 }
 
 }  // namespace VTX_120

@@ -8,10 +8,13 @@
 // - connect, send and receive give up after VTX_IO_TIMEOUT seconds of
 //   silence (60 when unset or unreadable; 0 waits forever), so that a stalled
 //   service cannot hang the host;
-// - one text value or attribute of a response may hold at most
-//   kMaxResponseText bytes, so that a hostile answer cannot make the host
-//   allocate gigabytes for a name. File contents travel as attachments and are
-//   not bounded by it.
+// - every answer is checked before it is parsed (ResponseGuard): UTF-8 with
+//   only the characters XML 1.0 allows, at most kMaxResponseEnvelope bytes of
+//   XML, kMaxResponseText bytes per text value or attribute, kMaxResponseDepth
+//   levels and kMaxResponseAttributes attributes per element, so that a
+//   hostile answer can neither cut a name short nor make the host allocate
+//   gigabytes or spend minutes parsing. File contents travel as attachments
+//   and are not bounded by these.
 //
 // Ownership: owns the proxy, the session and the client; the session and
 // client must not be used after the connection is destroyed. Not
@@ -28,11 +31,18 @@
 
 namespace VTX_120 {
 
+class ResponseGuard;
+
 class RepositoryConnection {
  public:
   // Silence after which a call gives up, unless VTX_IO_TIMEOUT says otherwise.
   static constexpr int kDefaultIoTimeoutSeconds = 60;
   static constexpr long kMaxResponseText = 16L * 1024 * 1024;
+  // Our server's answers stay below 32 MiB of XML by default; other
+  // services' folders may be larger, but not without bound.
+  static constexpr long kMaxResponseEnvelope = 256L * 1024 * 1024;
+  static constexpr unsigned kMaxResponseDepth = 64;
+  static constexpr unsigned kMaxResponseAttributes = 64;
 
   // url: the whole service address, "http://host[:port][/prefix]" followed by
   // the service path.
@@ -52,8 +62,10 @@ class RepositoryConnection {
   static int ioTimeoutSeconds();
 
  private:
-  // The proxy keeps only a pointer to its endpoint text.
+  // The proxy keeps only a pointer to its endpoint text, and its context
+  // points at the guard: both outlive the proxy.
   std::string url_;
+  std::unique_ptr<ResponseGuard> guard_;
   std::unique_ptr<OstrellBindingProxy> proxy_;
   std::unique_ptr<RepositorySession> session_;
   std::unique_ptr<RepositoryClient> client_;

@@ -85,7 +85,7 @@ RepositoryService::RepositoryService(struct soap* context, ServiceEnvironment& e
   prefetched_.install(soap);
   bodyGuard_.install(soap, env.options.maxBodyBytes, env.options.maxAnonymousBytes,
                      [this] { return env_.sessions.hasLive(callerAddress()); });
-  XmlLimits limits;
+  VTX_120::XmlLimits limits;
   limits.maxEnvelopeBytes = env.options.maxEnvelopeBytes;
   limits.maxTextBytes = static_cast<std::uint64_t>(env.options.maxStringBytes);
   limits.maxDepth = env.options.maxXmlDepth;

@@ -1,4 +1,4 @@
-// Runs a RequestBodyScanner over the body of every request a soap context
+// Runs an XmlBodyScanner over the body of every request a soap context
 // reads.
 //
 // The guard wraps the context's fparse callback (to learn, once the headers
@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <string>
 
-#include "RequestBodyScanner.h"
+#include "XmlBodyScanner.h"
 
 struct soap;
 
@@ -23,22 +23,27 @@ namespace vtxserver {
 
 class XmlInputGuard {
  public:
-  void install(struct soap* soap, const XmlLimits& limits);
+  void install(struct soap* soap, const VTX_120::XmlLimits& limits);
   void uninstall(struct soap* soap);
   // Forgets the previous request; call before serving the next one.
   void reset();
-  // Why the request was refused; empty when it was not.
-  const std::string& refusal() const { return scanner_.refusal(); }
+  // Why the request was refused, with the flag of the limit it broke; empty
+  // when it was not.
+  const std::string& refusal() const { return refusal_; }
 
  private:
   static XmlInputGuard& of(struct soap* soap);
   static int parse(struct soap* soap);
   static int prepareReceive(struct soap* soap, const char* data, std::size_t size);
+  int refuse(struct soap* soap);
 
   int (*parseHeaders_)(struct soap*) = nullptr;
   int (*prepareReceive_)(struct soap*, const char*, std::size_t) = nullptr;
-  XmlLimits limits_{};
-  RequestBodyScanner scanner_;
+  VTX_120::XmlLimits limits_{};
+  VTX_120::XmlBodyScanner scanner_;
+  // The fault keeps a pointer to its text: it lives here until the next
+  // request.
+  std::string refusal_;
   bool active_ = false;
 };
 

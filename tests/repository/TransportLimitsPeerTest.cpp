@@ -133,3 +133,80 @@ TEST(TransportLimits, OversizedTextInAnAnswerIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// One answer to findByPath whose element <ns2:ReadModelObjectElement> carries
+// extra attributes and whose name is given as raw XML text.
+std::string folderAnswer(const std::string& nameXml, int extraAttributes = 0, int extraDepth = 0) {
+  std::string attributes;
+  for (int i = 0; i < extraAttributes; ++i) attributes += " a" + std::to_string(i) + "=\"v\"";
+  std::string open, close;
+  for (int i = 0; i < extraDepth; ++i) {
+    open += "<x>";
+    close = "</x>" + close;
+  }
+  return ScriptedPeer::soapOk("<ns2:ReadModelObjectElement" + attributes + "><name>" + nameXml +
+                              "</name><typeName>Folder</typeName>" + open + close +
+                              "</ns2:ReadModelObjectElement>");
+}
+
+// Every answer is checked before it is parsed: a name cut short by a NUL, a
+// character XML cannot carry, bytes that are not UTF-8, too many attributes
+// or too deep a nesting fail the call instead of reaching the host.
+TEST(ResponseGuard, AnswersTheParserCouldMisreadAreRefused) {
+  // The envelope's own element declares three namespaces, the body element none.
+  const int attributeRoom = static_cast<int>(RepositoryConnection::kMaxResponseAttributes);
+  // Envelope, Body, the object element, then the extra levels.
+  const int depthRoom = static_cast<int>(RepositoryConnection::kMaxResponseDepth) - 3;
+  const struct {
+    const char* label;
+    std::string answer;
+    const char* name;  // nullptr: refused
+  } cases[] = {
+      {"plain name", folderAnswer("secret"), "secret"},
+      {"character reference", folderAnswer("b&#65;c"), "bAc"},
+      {"NUL reference cutting the name short", folderAnswer("b&#0;/secret"), nullptr},
+      {"control character reference", folderAnswer("a&#1;b"), nullptr},
+      {"non-character reference", folderAnswer("a&#xFFFE;b"), nullptr},
+      {"raw control character", folderAnswer(std::string("a\x01" "b")), nullptr},
+      {"bytes that are not UTF-8", folderAnswer("a\xff" "b"), nullptr},
+      {"attributes up to the limit", folderAnswer("n", attributeRoom), "n"},
+      {"one attribute over the limit", folderAnswer("n", attributeRoom + 1), nullptr},
+      {"nesting up to the limit", folderAnswer("n", 0, depthRoom), "n"},
+      {"nesting one level too deep", folderAnswer("n", 0, depthRoom + 1), nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScriptedPeer peer([&](const PeerRequest&) { return c.answer; });
+    RepositoryConnection connection(peer.url());
+    std::unique_ptr<VTX_120::RepositoryObject> found(connection.client().findObject("/x"));
+    if (c.name == nullptr) {
+      EXPECT_EQ(found, nullptr);
+    } else {
+      ASSERT_NE(found, nullptr);
+      EXPECT_EQ(found->getName(), c.name);
+    }
+  }
+}
+
+// The guard reads the answer of each call afresh: a DIME answer after an XML
+// one, and an XML answer after a DIME one, on the same connection.
+TEST(ResponseGuard, EachCallIsCheckedOnItsOwn) {
+  const std::string item = "<ns2:DownloadFilesResponseElement><item>id-1</item></ns2:DownloadFilesResponseElement>";
+  int call = 0;
+  ScriptedPeer peer([&](const PeerRequest&) {
+    return call++ % 2 == 0 ? folderAnswer("first") : ScriptedPeer::dimeOk(item, {std::string("\x0c\x00\xff", 3)});
+  });
+  RepositoryConnection connection(peer.url());
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_NE(std::unique_ptr<VTX_120::RepositoryObject>(connection.client().findObject("/x")), nullptr);
+    char* buffer = nullptr;
+    long size = 0;
+    EXPECT_EQ(connection.client().downloadFileToMemory("/x/f", buffer, size), "id-1");
+    std::unique_ptr<char[]> owned(buffer);
+    EXPECT_EQ(size, 3);
+  }
+}
+
+}  // namespace

@@ -1,5 +1,5 @@
-// Checks the XML of a request body byte by byte as it arrives, before the
-// SOAP parser sees it.
+// Checks the XML of a message body (a request the server reads, an answer the
+// client reads) byte by byte as it arrives, before the SOAP parser sees it.
 //
 // gSOAP turns character references into C strings (so "&#0;" silently ends a
 // value), keeps characters that XML 1.0 cannot carry, looks up attributes in
@@ -18,14 +18,14 @@
 // business.
 //
 // Plain data plus a state machine; one per request; not thread-safe.
-#ifndef VTX_SERVER_REQUESTBODYSCANNER_H
-#define VTX_SERVER_REQUESTBODYSCANNER_H
+#ifndef VTX_REPOSITORY_SERVICE_XMLBODYSCANNER_H
+#define VTX_REPOSITORY_SERVICE_XMLBODYSCANNER_H
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-namespace vtxserver {
+namespace VTX_120 {
 
 struct XmlLimits {
   std::uint64_t maxEnvelopeBytes = 0;
@@ -34,24 +34,29 @@ struct XmlLimits {
   unsigned maxAttributes = 0;
 };
 
-class RequestBodyScanner {
+class XmlBodyScanner {
  public:
   enum class Framing { Xml, Dime };
+  // Which limit a refusal broke; None for text that is refused whatever the
+  // limits (not UTF-8, characters XML cannot carry).
+  enum class Limit { None, Envelope, Text, Depth, Attributes };
 
-  RequestBodyScanner() = default;
-  RequestBodyScanner(const XmlLimits& limits, Framing framing);
+  XmlBodyScanner() = default;
+  // subject names the body in refusals: "request", "answer".
+  XmlBodyScanner(const XmlLimits& limits, Framing framing, std::string subject);
 
   // Checks the next bytes of the body; answers false (and keeps the reason in
   // refusal()) as soon as the body breaks a rule. Once refused, it stays so.
   bool feed(const char* data, std::size_t size);
   const std::string& refusal() const { return refusal_; }
+  Limit brokenLimit() const { return limit_; }
 
  private:
   enum class Lex { Text, Lt, Bang, BangDash, BangBracket, Skip, StartTag, AttrValue, EndTag };
   enum class Ref { None, Amp, Hash, Dec, HexMark, Hex };
   enum class Dime { Header, Skip, Data, Padding, Done };
 
-  bool refuse(std::string reason);
+  bool refuse(std::string reason, Limit limit = Limit::None);
   bool feedXml(const char* data, std::size_t size);
   bool checkUtf8(unsigned char c);
   bool lex(unsigned char c);
@@ -60,7 +65,9 @@ class RequestBodyScanner {
 
   XmlLimits limits_{};
   Framing framing_ = Framing::Xml;
+  std::string subject_;
   std::string refusal_;
+  Limit limit_ = Limit::None;
 
   // UTF-8 decoding.
   unsigned pendingContinuation_ = 0;
@@ -90,6 +97,6 @@ class RequestBodyScanner {
   bool chunkedRecord_ = false;
 };
 
-}  // namespace vtxserver
+}  // namespace VTX_120
 
 #endif

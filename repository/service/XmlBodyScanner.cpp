@@ -1,9 +1,9 @@
-#include "RequestBodyScanner.h"
+#include "XmlBodyScanner.h"
 
 #include <algorithm>
 #include <cstdio>
 
-namespace vtxserver {
+namespace VTX_120 {
 
 namespace {
 
@@ -34,15 +34,18 @@ std::uint64_t padded(std::uint64_t n) { return (n + 3) & ~std::uint64_t(3); }
 
 }  // namespace
 
-RequestBodyScanner::RequestBodyScanner(const XmlLimits& limits, Framing framing)
-    : limits_(limits), framing_(framing) {}
+XmlBodyScanner::XmlBodyScanner(const XmlLimits& limits, Framing framing, std::string subject)
+    : limits_(limits), framing_(framing), subject_(std::move(subject)) {}
 
-bool RequestBodyScanner::refuse(std::string reason) {
-  if (refusal_.empty()) refusal_ = std::move(reason);
+bool XmlBodyScanner::refuse(std::string reason, Limit limit) {
+  if (refusal_.empty()) {
+    refusal_ = std::move(reason);
+    limit_ = limit;
+  }
   return false;
 }
 
-bool RequestBodyScanner::feed(const char* data, std::size_t size) {
+bool XmlBodyScanner::feed(const char* data, std::size_t size) {
   if (!refusal_.empty()) return false;
   if (framing_ == Framing::Xml) return feedXml(data, size);
   // DIME: 12-byte record headers, then options, id and type (each padded to
@@ -82,11 +85,11 @@ bool RequestBodyScanner::feed(const char* data, std::size_t size) {
   return true;
 }
 
-bool RequestBodyScanner::feedXml(const char* data, std::size_t size) {
+bool XmlBodyScanner::feedXml(const char* data, std::size_t size) {
   xmlBytes_ += size;
   if (xmlBytes_ > limits_.maxEnvelopeBytes)
-    return refuse("the XML of the request is larger than " + std::to_string(limits_.maxEnvelopeBytes) +
-                  " bytes (--max-envelope-bytes)");
+    return refuse("the XML of the " + subject_ + " is larger than " + std::to_string(limits_.maxEnvelopeBytes) +
+                  " bytes", Limit::Envelope);
   for (std::size_t i = 0; i < size; ++i) {
     unsigned char c = static_cast<unsigned char>(data[i]);
     if (!checkUtf8(c) || !lex(c)) return false;
@@ -94,22 +97,22 @@ bool RequestBodyScanner::feedXml(const char* data, std::size_t size) {
   return true;
 }
 
-bool RequestBodyScanner::checkUtf8(unsigned char c) {
+bool XmlBodyScanner::checkUtf8(unsigned char c) {
   if (pendingContinuation_ > 0) {
-    if ((c & 0xC0) != 0x80) return refuse("the request is not valid UTF-8");
+    if ((c & 0xC0) != 0x80) return refuse("the " + subject_ + " is not valid UTF-8");
     codePoint_ = codePoint_ << 6 | (c & 0x3F);
     if (--pendingContinuation_ > 0) return true;
     if (codePoint_ < minCodePoint_ || (codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF) ||
         codePoint_ > 0x10FFFF)
-      return refuse("the request is not valid UTF-8");
+      return refuse("the " + subject_ + " is not valid UTF-8");
     if (!isXmlChar(codePoint_))
-      return refuse("the request holds the character " + codePointName(codePoint_) +
+      return refuse("the " + subject_ + " holds the character " + codePointName(codePoint_) +
                     ", which XML 1.0 cannot carry");
     return true;
   }
   if (c < 0x80) {
     if (!isXmlChar(c))
-      return refuse("the request holds the character " + codePointName(c) +
+      return refuse("the " + subject_ + " holds the character " + codePointName(c) +
                     ", which XML 1.0 cannot carry");
     return true;
   }
@@ -126,19 +129,19 @@ bool RequestBodyScanner::checkUtf8(unsigned char c) {
     codePoint_ = c & 0x07;
     minCodePoint_ = 0x10000;
   } else {
-    return refuse("the request is not valid UTF-8");
+    return refuse("the " + subject_ + " is not valid UTF-8");
   }
   return true;
 }
 
-bool RequestBodyScanner::countText() {
+bool XmlBodyScanner::countText() {
   if (++textBytes_ > limits_.maxTextBytes)
-    return refuse("a text value of the request is longer than " +
-                  std::to_string(limits_.maxTextBytes) + " bytes (--max-string-bytes)");
+    return refuse("a text value of the " + subject_ + " is longer than " +
+                  std::to_string(limits_.maxTextBytes) + " bytes", Limit::Text);
   return true;
 }
 
-bool RequestBodyScanner::reference(unsigned char c) {
+bool XmlBodyScanner::reference(unsigned char c) {
   switch (ref_) {
     case Ref::None:
       if (c == '&') ref_ = Ref::Amp;
@@ -171,7 +174,7 @@ bool RequestBodyScanner::reference(unsigned char c) {
       bool complete = c == ';' && ref_ != Ref::HexMark;
       ref_ = c == '&' ? Ref::Amp : Ref::None;
       if (complete && !isXmlChar(refValue_))
-        return refuse("the request holds a reference to the character " +
+        return refuse("the " + subject_ + " holds a reference to the character " +
                       codePointName(refValue_) + ", which XML 1.0 cannot carry");
       return true;
     }
@@ -179,7 +182,7 @@ bool RequestBodyScanner::reference(unsigned char c) {
   return true;
 }
 
-bool RequestBodyScanner::lex(unsigned char c) {
+bool XmlBodyScanner::lex(unsigned char c) {
   switch (lex_) {
     case Lex::Text:
       if (c == '<') {
@@ -201,8 +204,9 @@ bool RequestBodyScanner::lex(unsigned char c) {
         skipIsText_ = false;
       } else {
         if (++depth_ > limits_.maxDepth)
-          return refuse("the request nests elements deeper than " +
-                        std::to_string(limits_.maxDepth) + " levels (--max-xml-depth)");
+          return refuse("the " + subject_ + " nests elements deeper than " +
+                        std::to_string(limits_.maxDepth) + " levels",
+                        Limit::Depth);
         lex_ = Lex::StartTag;
         attributes_ = 0;
         lastTagByte_ = c;
@@ -256,9 +260,9 @@ bool RequestBodyScanner::lex(unsigned char c) {
         ref_ = Ref::None;
       } else if (c == '=') {
         if (++attributes_ > limits_.maxAttributes)
-          return refuse("an element of the request has more than " +
-                        std::to_string(limits_.maxAttributes) +
-                        " attributes and namespace declarations (--max-attributes)");
+          return refuse("an element of the " + subject_ + " has more than " +
+                        std::to_string(limits_.maxAttributes) + " attributes and namespace declarations",
+                        Limit::Attributes);
       } else if (c == '>') {
         if (lastTagByte_ == '/') --depth_;
         lex_ = Lex::Text;
@@ -286,4 +290,4 @@ bool RequestBodyScanner::lex(unsigned char c) {
   return true;
 }
 
-}  // namespace vtxserver
+}  // namespace VTX_120
