@@ -128,13 +128,13 @@ int main(int argc, char** argv) {
   const double backupSeconds = backupWith(direct, local.file("direct"));
   relay.reset();
   backupWith(counted, local.file("counted"));
-  const long backupCalls = relay.count();
+  const long backupCalls = relay.calls();
   report("backup of one category", backupSeconds, backupCalls, roundTrip);
 
   const double restoreSeconds = restoreWith(direct, local.file("direct"));
   relay.reset();
   restoreWith(counted, local.file("counted"));
-  const long restoreCalls = relay.count();
+  const long restoreCalls = relay.calls();
   report("restore of one category", restoreSeconds, restoreCalls, roundTrip);
 
   // Pool creation needs a repository without the database root; the grant
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
   const double poolSeconds = poolWith(direct);
   relay.reset();
   poolWith(counted);
-  const long poolCalls = relay.count();
+  const long poolCalls = relay.calls();
   const std::string poolLabel = "pool of " + std::to_string(accounts) + " accounts";
   report(poolLabel.c_str(), poolSeconds, poolCalls, roundTrip);
   return 0;
