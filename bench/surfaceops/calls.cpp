@@ -19,6 +19,7 @@
 
 #include "CountingRelay.h"
 #include "ServerProcess.h"
+#include "SurfaceReportBytes.h"
 
 namespace {
 
@@ -38,19 +39,6 @@ void measure(Figure& figure, vtxbench::CountingRelay& relay, const std::function
   operation();
   figure.seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   figure.calls.push_back(relay.calls() - before);
-}
-
-std::string signedReport(const std::vector<double>& field) {
-  std::string bytes = "QUELT_Report_2";
-  bytes.resize(40, '\0');
-  char line[40];
-  std::snprintf(line, sizeof line, "%zu\n", field.size());
-  bytes += line;
-  for (double v : field) {
-    std::snprintf(line, sizeof line, "%.17g\n", v);
-    bytes += line;
-  }
-  return bytes;
 }
 
 void print(const char* what, const Figure& figure, double roundTrip) {
@@ -99,7 +87,7 @@ int main(int argc, char** argv) {
   Figure findTrip, adding, reproduced, amplitudes, values, modeFile, unsignedStore;
   for (int i = 0; i < 200; ++i) measure(findTrip, relay, [&] { database.isSurfaceUploaded(M, "s1", 1, "wall"); });
   for (int run = 1; run <= runs; ++run) {
-    const std::string report = signedReport(field(run));
+    const std::string report = vtxtest::signedReport(field(run));
     const int before = database.getNrPcaModes(M, "s1", "wall");
     Figure one;
     measure(one, relay, [&] {
@@ -111,7 +99,7 @@ int main(int argc, char** argv) {
   }
   // The same bytes without the signature: only the store, no mode update.
   for (int run = 1; run <= runs; ++run) {
-    std::string report = signedReport(field(run));
+    std::string report = vtxtest::signedReport(field(run));
     report[0] = 'X';
     measure(unsignedStore, relay, [&] {
       database.uploadSurface(M, "s1", "plain", run, report.data(), static_cast<long>(report.size()));
