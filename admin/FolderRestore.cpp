@@ -66,7 +66,8 @@ int restoreEntries(RepositoryClient& client, LogSink& log, const std::string& fo
     log.log(LogLevel::Quelt, "Uploading File:\n" + entryLocal + "\n");
     bool uploaded = false;
     try {
-      uploaded = !client.uploadLocalFile(folderPath, entryLocal).empty();
+      // folderPath was made just now (restoreTree), so it need not be looked up.
+      uploaded = !client.uploadLocalFileInto(folderPath, entryLocal).empty();
     } catch (...) {
       log.log(LogLevel::Always, "Unknown exception while uploading File:\n" + entryLocal + "\n");
       return result::kRestoreFailed;

@@ -1,10 +1,11 @@
 #include "modeldb/FileTreeUpload.h"
 
-#include <memory>
+#include <algorithm>
 #include <set>
 
 #include <vtxdb/VTXResultCodes.h>
 
+#include "modeldb/DatabaseLayout.h"
 #include "modeldb/LocalNames.h"
 #include "repository/RepositoryClient.h"
 
@@ -27,30 +28,41 @@ std::vector<std::string> namesOf(const std::string& relativePath) {
   return names;
 }
 
-// knownFolders: folders below targetFolder found or made by this upload, so
-// that files sharing a folder look it up once.
+// kDone when every name of the path may be used; which code otherwise. A
+// path without a separator is a plain file name, and an empty one names no
+// file.
+int checkNames(const std::vector<std::string>& names) {
+  if (names.size() > 1 && std::any_of(names.begin(), names.end(), [](const std::string& n) { return n.empty(); })) {
+    return result::kFileSystemSubfolderNotCreated;
+  }
+  if (!std::all_of(names.begin(), names.end() - 1, isSafeLocalName)) return result::kFileSystemSubfolderNotCreated;
+  if (!isSafeLocalName(names.back())) return result::kInputFileNotStored;
+  return result::kDone;
+}
+
+// madeFolders: folders below targetFolder made by this upload, so that files
+// sharing a folder make it once.
 int uploadOne(RepositoryClient& client, const std::string& targetFolder, const std::string& relativePath,
-              const std::string& localDirectory, std::set<std::string>& knownFolders) {
+              const std::string& localDirectory, std::set<std::string>& madeFolders) {
   const std::vector<std::string> names = namesOf(relativePath);
+  const int checked = checkNames(names);
+  if (checked != result::kDone) return checked;
+
   std::string folder = targetFolder;
   std::string localPath = localDirectory;
   for (size_t i = 0; i + 1 < names.size(); ++i) {
-    const std::string& name = names[i];
-    if (!isSafeLocalName(name)) return result::kFileSystemSubfolderNotCreated;
-    const std::string path = folder + "/" + name;
-    if (knownFolders.count(path) == 0) {
-      if (!std::unique_ptr<RepositoryObject>(client.findObject(path)) &&
-          client.createFolderWithoutLookup(folder, name).empty()) {
-        return result::kFileSystemSubfolderNotCreated;
-      }
-      knownFolders.insert(path);
+    const std::string path = layout::child(folder, names[i]);
+    if (madeFolders.count(path) == 0) {
+      // The parent is targetFolder or was made one step before.
+      if (client.createFolderWithoutLookup(folder, names[i]).empty()) return result::kFileSystemSubfolderNotCreated;
+      madeFolders.insert(path);
     }
     folder = path;
-    localPath += "/" + name;
+    localPath = layout::child(localPath, names[i]);
   }
-  if (!isSafeLocalName(names.back())) return result::kInputFileNotStored;
-  localPath += "/" + names.back();
-  if (client.uploadLocalFile(folder, localPath).empty()) return result::kInputFileNotStored;
+  if (client.uploadLocalFileInto(folder, layout::child(localPath, names.back())).empty()) {
+    return result::kInputFileNotStored;
+  }
   return result::kDone;
 }
 
@@ -58,9 +70,9 @@ int uploadOne(RepositoryClient& client, const std::string& targetFolder, const s
 
 int uploadFileTree(RepositoryClient& client, const std::string& targetFolder, const std::vector<std::string>& files,
                    const std::string& localDirectory) {
-  std::set<std::string> knownFolders;
+  std::set<std::string> madeFolders;
   for (const std::string& file : files) {
-    const int code = uploadOne(client, targetFolder, file, localDirectory, knownFolders);
+    const int code = uploadOne(client, targetFolder, file, localDirectory, madeFolders);
     if (code != result::kDone) return code;
   }
   return result::kDone;

@@ -1,7 +1,5 @@
 #include "modeldb/SolverImport.h"
 
-#include <algorithm>
-#include <memory>
 #include <vector>
 
 #include <vtxdb/VTXObjects.h>
@@ -9,6 +7,7 @@
 
 #include "modeldb/DatabaseContext.h"
 #include "modeldb/DatabaseLayout.h"
+#include "modeldb/FileTreeUpload.h"
 #include "modeldb/PropertyNames.h"
 #include "modeldb/RecordWriting.h"
 #include "repository/RepositoryClient.h"
@@ -73,51 +72,6 @@ std::string writeSolverParameter(RepositoryClient& client, const std::string& pa
     folder->setStringProperty(prop::kUpperBound, parameter.getUpperBound());
   }
   return folder->create();
-}
-
-// The names of an input file path, split at "/" and "\"; the last one is the
-// file name.
-std::vector<std::string> pathNames(const std::string& relativePath) {
-  std::vector<std::string> names(1);
-  for (const char c : relativePath) {
-    if (c == '/' || c == '\\') {
-      names.emplace_back();
-    } else {
-      names.back() += c;
-    }
-  }
-  return names;
-}
-
-// An empty name would make a folder without a name, or read a local file
-// from the wrong place. A path without any separator is a plain file name,
-// and an empty one simply names no file.
-bool hasEmptyName(const std::vector<std::string>& names) {
-  return names.size() > 1 && std::any_of(names.begin(), names.end(), [](const std::string& n) { return n.empty(); });
-}
-
-int uploadInputFile(RepositoryClient& client, const std::string& fileSystem, const std::string& localDirectory,
-                    const std::string& relativePath) {
-  const std::vector<std::string> names = pathNames(relativePath);
-  if (hasEmptyName(names)) return result::kFileSystemSubfolderNotCreated;
-
-  std::string folder = fileSystem;
-  std::string localFolder = localDirectory;
-  for (size_t i = 0; i + 1 < names.size(); ++i) {
-    const std::string next = layout::child(folder, names[i]);
-    // The parent was found or made one step before, so it need not be
-    // looked up again.
-    if (!std::unique_ptr<RepositoryObject>(client.findObject(next)) &&
-        client.createFolderWithoutLookup(folder, names[i]).empty()) {
-      return result::kFileSystemSubfolderNotCreated;
-    }
-    folder = next;
-    localFolder = layout::child(localFolder, names[i]);
-  }
-  if (client.uploadLocalFile(folder, layout::child(localFolder, names.back())).empty()) {
-    return result::kInputFileNotStored;
-  }
-  return result::kDone;
 }
 
 const CVTXParameter* fileSystemParameter(const CVTXModel& solver) {
@@ -195,11 +149,7 @@ int addSolverFileSystem(DatabaseContext& context, const std::string& category, c
 
   const CVTXParameter* files = fileSystemParameter(solver);
   if (files == nullptr || std::string(files->getType()) != layout::kOptionType) return result::kDone;
-  for (const std::string& relativePath : optionsOf(*files)) {
-    const int code = uploadInputFile(client, fileSystem, solver.getLocalDir(), relativePath);
-    if (code != result::kDone) return code;
-  }
-  return result::kDone;
+  return uploadFileTree(client, fileSystem, optionsOf(*files), solver.getLocalDir());
 }
 
 }  // namespace VTX_120

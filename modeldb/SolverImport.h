@@ -50,10 +50,9 @@ int addSolverPorts(DatabaseContext& context, const std::string& category, const 
 // kSolverPortOrParameterNotCreated for the first parameter not made.
 int addSolverParameters(DatabaseContext& context, const std::string& category, const std::string& type,
                         const std::string& model, const CVTXModel& solver);
-// kDone (also without a file list), kFileSystemFolderNotCreated,
-// kFileSystemSubfolderNotCreated (a folder not made, or a path with an
-// empty name), or kInputFileNotStored for the first file that was not
-// uploaded (the later ones are not tried).
+// kDone (also without a file list), kFileSystemFolderNotCreated, or the
+// answer of uploadFileTree for the file list (FileTreeUpload.h): the first
+// path refused or file not uploaded ends it, the later ones are not tried.
 int addSolverFileSystem(DatabaseContext& context, const std::string& category, const std::string& type,
                         const std::string& model, const CVTXModel& solver);
 

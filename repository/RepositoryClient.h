@@ -79,6 +79,12 @@ class RepositoryClient {
   // Stores the local file as repositoryFolder + "/" + its name (the part of
   // localPath after the last "/" or "\").
   std::string uploadLocalFile(const std::string& repositoryFolder, const std::string& localPath);
+  // The same two into a folder the caller knows exists (it has just found or
+  // made it): one uploadFiles request, nothing looked up or made on the way.
+  // A missing folder is the service's refusal, an empty answer.
+  std::string uploadFileDataInto(const std::string& folderPath, const std::string& fileName, const char* data,
+                                 long size);
+  std::string uploadLocalFileInto(const std::string& folderPath, const std::string& localPath);
   // Writes the file's content to localPath (created or truncated). A failed
   // download leaves localPath as it was; a failed write leaves no file there.
   std::string downloadFileToDisk(const std::string& repositoryPath, const std::string& localPath);

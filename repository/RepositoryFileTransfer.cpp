@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "repository/AttachmentSink.h"
-#include "repository/AttachmentSink.h"
 #include "repository/ReleaseAfterCall.h"
 #include "repository/RepositoryClient.h"
 
@@ -139,25 +138,10 @@ std::optional<std::string> requestDownload(OstrellBinding* proxy, const std::str
   return response.item.front();
 }
 
-}  // namespace
-
-std::string RepositoryClient::uploadFileData(const std::string& repositoryPath, const char* data,
-                                             long size) {
-  if (!data || size < 0) return std::string();
-  const std::vector<std::string> components = pathComponents(repositoryPath);
-  if (components.empty()) return std::string();
-  const std::string& fileName = components.back();
-
-  // Missing folders are made top down; one that cannot be made shows up as
-  // a failed upload below.
-  std::string parent;
-  for (size_t i = 0; i + 1 < components.size(); ++i) {
-    const std::string candidate = parent + "/" + components[i];
-    if (!std::unique_ptr<RepositoryObject>(findObject(candidate)))
-      createFolderWithoutLookup(parent, components[i]);
-    parent = candidate;
-  }
-
+// One uploadFiles request storing the bytes as parent + "/" + fileName;
+// size 0 means data is a NUL-terminated text.
+std::string sendUpload(OstrellBinding* proxy, const std::string& parent, const std::string& fileName,
+                       const char* data, long size) {
   const size_t length = size == 0 ? std::strlen(data) : static_cast<size_t>(size);
 
   ns2__UploadFilesRequestStruct request;
@@ -169,39 +153,80 @@ std::string RepositoryClient::uploadFileData(const std::string& repositoryPath, 
   file.typeName = "File";
   ns2__UploadFilesResponseStruct response;
 
-  ReleaseAfterCall release(proxy_);
+  ReleaseAfterCall release(proxy);
   int status;
   {
-    DimeOutput dime(proxy_->soap);
+    DimeOutput dime(proxy->soap);
     // The runtime only reads the attachment, so the caller's bytes go out
     // as they are, without a copy.
-    status = soap_set_dime_attachment(proxy_->soap, data, length, kAttachmentType,
-                                      fileName.c_str(), 0, nullptr);
-    if (status == SOAP_OK) status = proxy_->uploadFiles(&request, response);
+    status = soap_set_dime_attachment(proxy->soap, data, length, kAttachmentType, fileName.c_str(), 0, nullptr);
+    if (status == SOAP_OK) status = proxy->uploadFiles(&request, response);
   }
   if (status != SOAP_OK || response.item.size() != 1) return std::string();
   return response.item.front();
 }
 
-std::string RepositoryClient::uploadLocalFile(const std::string& repositoryFolder,
-                                              const std::string& localPath) {
-  if (localPath.empty()) return std::string();
+// A local regular file's whole content, followed by one NUL byte so that an
+// empty file is an empty text.
+struct LocalContent {
+  std::unique_ptr<char[]> bytes;
+  long size;
+};
+
+std::optional<LocalContent> readLocalFile(const std::string& localPath) {
+  if (localPath.empty()) return std::nullopt;
   File in(std::fopen(localPath.c_str(), "rb"));
-  if (!in) return std::string();
+  if (!in) return std::nullopt;
   // A directory opens for reading too, and seeking to its end gives no size.
   struct stat info;
-  if (fstat(fileno(in.get()), &info) != 0 || !S_ISREG(info.st_mode)) return std::string();
-  if (std::fseek(in.get(), 0, SEEK_END) != 0) return std::string();
+  if (fstat(fileno(in.get()), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (std::fseek(in.get(), 0, SEEK_END) != 0) return std::nullopt;
   const long length = std::ftell(in.get());
-  if (length < 0 || std::fseek(in.get(), 0, SEEK_SET) != 0) return std::string();
-  // One byte more for a NUL, so that an empty file is an empty text.
-  std::unique_ptr<char[]> bytes(new char[static_cast<size_t>(length) + 1]);
-  if (std::fread(bytes.get(), 1, static_cast<size_t>(length), in.get()) !=
-      static_cast<size_t>(length))
-    return std::string();
-  bytes[length] = '\0';
-  in.reset();
-  return uploadFileData(repositoryFolder + "/" + localFileName(localPath), bytes.get(), length);
+  if (length < 0 || std::fseek(in.get(), 0, SEEK_SET) != 0) return std::nullopt;
+  LocalContent content{std::unique_ptr<char[]>(new char[static_cast<size_t>(length) + 1]), length};
+  if (std::fread(content.bytes.get(), 1, static_cast<size_t>(length), in.get()) != static_cast<size_t>(length))
+    return std::nullopt;
+  content.bytes[length] = '\0';
+  return content;
+}
+
+}  // namespace
+
+std::string RepositoryClient::uploadFileData(const std::string& repositoryPath, const char* data,
+                                             long size) {
+  if (!data || size < 0) return std::string();
+  const std::vector<std::string> components = pathComponents(repositoryPath);
+  if (components.empty()) return std::string();
+
+  // Missing folders are made top down; one that cannot be made shows up as
+  // a failed upload below.
+  std::string parent;
+  for (size_t i = 0; i + 1 < components.size(); ++i) {
+    const std::string candidate = parent + "/" + components[i];
+    if (!std::unique_ptr<RepositoryObject>(findObject(candidate)))
+      createFolderWithoutLookup(parent, components[i]);
+    parent = candidate;
+  }
+  return sendUpload(proxy_, parent, components.back(), data, size);
+}
+
+std::string RepositoryClient::uploadFileDataInto(const std::string& folderPath, const std::string& fileName,
+                                                 const char* data, long size) {
+  if (!data || size < 0 || folderPath.empty() || fileName.empty()) return std::string();
+  return sendUpload(proxy_, folderPath, fileName, data, size);
+}
+
+std::string RepositoryClient::uploadLocalFile(const std::string& repositoryFolder,
+                                              const std::string& localPath) {
+  const std::optional<LocalContent> content = readLocalFile(localPath);
+  if (!content) return std::string();
+  return uploadFileData(repositoryFolder + "/" + localFileName(localPath), content->bytes.get(), content->size);
+}
+
+std::string RepositoryClient::uploadLocalFileInto(const std::string& folderPath, const std::string& localPath) {
+  const std::optional<LocalContent> content = readLocalFile(localPath);
+  if (!content) return std::string();
+  return uploadFileDataInto(folderPath, localFileName(localPath), content->bytes.get(), content->size);
 }
 
 std::string RepositoryClient::downloadFileToDisk(const std::string& repositoryPath,

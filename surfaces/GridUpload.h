@@ -1,10 +1,7 @@
 // Storing the two grid description files of a solver: the grid
 // connectivity and the node positions, once for the whole solver (null
 // surface name) or once per named surface, as files in the solver's "Grid"
-// folder:
-//   <model path>/Solvers/<solver>/Grid/GridConnectivity.txt
-//   <model path>/Solvers/<solver>/Grid/GridConnectivity_<surface>.txt
-// and the same with "NodePositions". The texts are opaque: stored without
+// folder (surfacepath::gridFile). The texts are opaque: stored without
 // their terminating NUL, byte for byte. Missing folders on the way are made
 // by the upload itself.
 //
@@ -18,13 +15,6 @@
 namespace VTX_120 {
 
 class RepositoryClient;
-
-enum class GridFile { Connectivity, NodePositions };
-
-// The repository path of one grid file; surfaceName null for the whole
-// solver.
-std::string gridFilePath(const std::string& modelPath, const std::string& solverName, GridFile file,
-                         const char* surfaceName);
 
 // A null text stores nothing.
 void uploadGridConnectivity(RepositoryClient& client, const std::string& modelPath, const std::string& solverName,

@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include <vtxdb/VTXObjects.h>
 
 #include "CountingRelay.h"
+#include "SampleModel.h"
 #include "ServerProcess.h"
 #include "repository/RepositoryConnection.h"
 
@@ -34,36 +34,6 @@ constexpr int kModelsPerType = 10;
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-struct ReleaseModel {
-  void operator()(CVTXModel* model) const { CVTXModel::releaseObject(model); }
-};
-
-// A small record: two components, two parameters, one port.
-std::unique_ptr<CVTXModel, ReleaseModel> smallModel(const std::string& name) {
-  std::unique_ptr<CVTXModel, ReleaseModel> model(CVTXModel::newObject());
-  model->setName(name.c_str());
-  model->setDescription("bench model");
-  model->setNrComponents(2);
-  model->setComponent(0, "water");
-  model->setComponent(1, "ethanol");
-  CVTXParameter* parameters = CVTXParameter::newArray(2);
-  parameters[0].setName("temperature");
-  parameters[0].setType("CAPE_REAL");
-  parameters[0].setLowerBound("250");
-  parameters[0].setUpperBound("900");
-  parameters[1].setName("scheme");
-  parameters[1].setType("CAPE_OPTION");
-  parameters[1].setNrOptions(2);
-  parameters[1].setOption(0, "a");
-  parameters[1].setOption(1, "b");
-  model->setParameters(2, parameters);
-  CVTXPort* ports = CVTXPort::newArray(1);
-  ports[0].setName("feed");
-  ports[0].setDirection("in");
-  model->setPorts(1, ports);
-  return model;
 }
 
 double findObjectRoundTrip(VTX_120::RepositoryClient& client) {
@@ -102,7 +72,7 @@ int main(int argc, char** argv) {
   for (int t = 0; t < kTypes; ++t) {
     const std::string type = "type" + std::to_string(t);
     for (int m = 0; m < kModelsPerType; ++m) {
-      auto model = smallModel("model" + std::to_string(m));
+      auto model = vtxtest::sampleModel("model" + std::to_string(m));
       if (direct.uploadModel(kCategory, type.c_str(), model.get()) != VTX_120::result::kDone) return 1;
     }
   }
@@ -128,13 +98,13 @@ int main(int argc, char** argv) {
   const double backupSeconds = backupWith(direct, local.file("direct"));
   relay.reset();
   backupWith(counted, local.file("counted"));
-  const long backupCalls = relay.count();
+  const long backupCalls = relay.calls();
   report("backup of one category", backupSeconds, backupCalls, roundTrip);
 
   const double restoreSeconds = restoreWith(direct, local.file("direct"));
   relay.reset();
   restoreWith(counted, local.file("counted"));
-  const long restoreCalls = relay.count();
+  const long restoreCalls = relay.calls();
   report("restore of one category", restoreSeconds, restoreCalls, roundTrip);
 
   // Pool creation needs a repository without the database root; the grant
@@ -149,7 +119,7 @@ int main(int argc, char** argv) {
   const double poolSeconds = poolWith(direct);
   relay.reset();
   poolWith(counted);
-  const long poolCalls = relay.count();
+  const long poolCalls = relay.calls();
   const std::string poolLabel = "pool of " + std::to_string(accounts) + " accounts";
   report(poolLabel.c_str(), poolSeconds, poolCalls, roundTrip);
   return 0;

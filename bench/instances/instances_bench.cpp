@@ -2,7 +2,7 @@
 // against the stand-in server. Each operation's time is printed next to its
 // anchor, (service calls it made) x (one findObject round trip), both
 // measured in this run. Calls are counted by running the operation once more
-// through a relay that counts connections (one call per connection); the
+// through a relay that counts the requests it passes on; the
 // timed runs go to the server directly.
 #include <signal.h>
 #include <sys/stat.h>
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
     }
     relay.reset();
     if (!operation(countedContext)) return fail(label) ? 0 : 1;
-    figures.push_back({label, median(times), relay.connections()});
+    figures.push_back({label, median(times), relay.calls()});
   }
 
   std::printf("instance of %d files in %d folders, median of %d runs; findObject round trip %.1f us\n",

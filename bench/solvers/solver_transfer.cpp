@@ -1,7 +1,7 @@
 // Importing a solver with 200 input files in 20 folders, and downloading
 // its input files again, through the facade against the stand-in server.
 // Each time is printed next to its anchor: the number of service calls the
-// operation made (counted as connections through a forwarder, on a second
+// operation made (counted as requests at a relay, on a second
 // run of the same work) times one findObject round trip (checkCategory,
 // measured in the same run).
 #include <sys/stat.h>
@@ -15,7 +15,7 @@
 #include <vtxdb/CVTXDatabase.h>
 #include <vtxdb/VTXObjects.h>
 
-#include "CountingForwarder.h"
+#include "CountingRelay.h"
 #include "LocalFiles.h"
 #include "ServerProcess.h"
 #include "TempDir.h"
@@ -84,17 +84,17 @@ struct Measured {
 
 // Times fn on the direct facade, then repeats it on the counting one (on
 // another solver, so that both do the same work) for the count: the
-// forwarder's extra hop stays out of the times.
+// relay's extra hop stays out of the times.
 template <typename Fn>
-Measured measure(VTX_120::CVTXDatabase& direct, VTX_120::CVTXDatabase& counted, vtxbench::CountingForwarder& forwarder,
+Measured measure(VTX_120::CVTXDatabase& direct, VTX_120::CVTXDatabase& counted, vtxbench::CountingRelay& relay,
                  Fn fn) {
   Measured m;
   const auto start = Clock::now();
   m.code = fn(direct, "timed");
   m.ms = millis(Clock::now() - start);
-  forwarder.resetCalls();
+  relay.reset();
   if (fn(counted, "counted") != m.code) m.code = -1;
-  m.calls = forwarder.calls();
+  m.calls = relay.calls();
   return m;
 }
 
@@ -106,12 +106,12 @@ int main() {
     std::fprintf(stderr, "server did not start: %s\n", server.error().c_str());
     return 1;
   }
-  vtxbench::CountingForwarder forwarder(server.port());
+  vtxbench::CountingRelay relay(server.port());
   VTX_120::CVTXDatabase direct;
   VTX_120::CVTXDatabase counted;
   if (!direct.open(server.hostPort().c_str()) ||
       direct.createQueltDb() != VTX_120::result::kDatabaseCreatedOrLoginFailed || !direct.isLoggedIn() ||
-      !counted.open(forwarder.hostPort().c_str())) {
+      !counted.open(relay.hostPort().c_str())) {
     std::fprintf(stderr, "no database\n");
     return 1;
   }
@@ -122,7 +122,7 @@ int main() {
 
   vtxtest::TempDir inputs("vtx-bench-inputs");
   const std::vector<std::string> files = writeInputs(inputs.path());
-  const Measured import = measure(direct, counted, forwarder, [&](VTX_120::CVTXDatabase& db, const char* name) {
+  const Measured import = measure(direct, counted, relay, [&](VTX_120::CVTXDatabase& db, const char* name) {
     CVTXModel* solver = solverRecord(name, inputs.path(), files);
     const int code = db.importSolver(kCategory, kType, "model", solver);
     CVTXModel::releaseObject(solver);
@@ -134,7 +134,7 @@ int main() {
   }
 
   vtxtest::TempDir target("vtx-bench-download");
-  const Measured download = measure(direct, counted, forwarder, [&](VTX_120::CVTXDatabase& db, const char* name) {
+  const Measured download = measure(direct, counted, relay, [&](VTX_120::CVTXDatabase& db, const char* name) {
     const std::string solverPath =
         std::string("/Repository/queltdb/") + kCategory + "/" + kType + "/model/Solvers/" + name;
     const std::string local = target.file(name);
@@ -147,8 +147,8 @@ int main() {
   }
 
   // One findObject round trip: checkCategory is exactly one call.
-  forwarder.resetCalls();
-  if (!counted.checkCategory(kCategory) || forwarder.calls() != 1) {
+  relay.reset();
+  if (!counted.checkCategory(kCategory) || relay.calls() != 1) {
     std::fprintf(stderr, "checkCategory is not one call\n");
     return 1;
   }
@@ -161,8 +161,8 @@ int main() {
   std::nth_element(roundTrips.begin(), roundTrips.begin() + 250, roundTrips.end());
   const double roundTripMs = roundTrips[250];
 
-  std::printf("solver with %zu input files in %d folders (1 KiB each); calls counted as connections through a\n"
-              "forwarder on a second run, times taken without it\n",
+  std::printf("solver with %zu input files in %d folders (1 KiB each); calls counted as requests at a\n"
+              "relay on a second run, times taken without it\n",
               files.size(), kFolders);
   std::printf("findObject round trip (checkCategory), median of 500: %.3f ms\n", roundTripMs);
   report("importSolver", import.ms, import.calls, roundTripMs);

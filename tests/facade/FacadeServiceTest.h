@@ -15,13 +15,10 @@
 
 #include <vtxdb/CVTXDatabase.h>
 
+#include "AdminAccount.h"
 #include "ServerProcess.h"
 
 namespace vtxtest {
-
-inline constexpr char kAdminUser[] = "root";
-inline constexpr char kAdminPassword[] = "tern509";
-inline constexpr char kWorkspace[] = "Default";
 
 class FacadeServiceTest : public ::testing::Test {
  protected:

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "AdminAccount.h"
 #include "repository/RepositoryClient.h"
 #include "repository/RepositoryConnection.h"
 #include "repository/RepositoryObject.h"
@@ -31,7 +32,7 @@ class RepositorySideClient {
   // The server ends every session of a user at logout, the facade's
   // included; tests that share the administrator with a facade therefore
   // log the inspector in and leave it so.
-  bool loginAsAdministrator() { return connection_.session().login("root", "tern509", "Default", 0, 0, true); }
+  bool loginAsAdministrator() { return connection_.session().login(kAdminUser, kAdminPassword, kWorkspace, 0, 0, true); }
   bool logout() { return connection_.session().logout(); }
 
   std::unique_ptr<VTX_120::RepositoryObject> find(const std::string& path) {

@@ -149,8 +149,8 @@ TEST_F(InstanceUpload, StoredFileListsThatCannotBeUsed) {
        kFileSystemSubfolderNotCreated, 1, true},
       {"empty directory name", {{"m_szType", {"CAPE_OPTION"}}, {"m_aszOptions", {"data//a.dat"}, true}},
        kFileSystemSubfolderNotCreated, 1, true},
-      {"no file name", {{"m_szType", {"CAPE_OPTION"}}, {"m_aszOptions", {"data/"}, true}}, kInputFileNotStored, 1,
-       true},
+      {"no file name", {{"m_szType", {"CAPE_OPTION"}}, {"m_aszOptions", {"data/"}, true}},
+       kFileSystemSubfolderNotCreated, 1, true},
       {"file named ..", {{"m_szType", {"CAPE_OPTION"}}, {"m_aszOptions", {"data/.."}, true}}, kInputFileNotStored,
        1, true},
   };

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -189,6 +190,65 @@ TEST(ClientUploadPeer, MissingFoldersAreCreatedTopDownThenOneDimeUpload) {
     EXPECT_EQ(upload.field("typeName"), "File");
     EXPECT_NE(upload.body.find("application/octet-stream"), std::string::npos);
     EXPECT_NE(upload.body.find("content"), std::string::npos);
+  }
+}
+
+TEST(ClientUploadPeer, UploadIntoAKnownFolderIsOneRequestWithNoLookup) {
+  TempDir dir;
+  std::ofstream(dir.file("run.cfg"), std::ios::binary) << std::string("steps\0=3", 8);
+  const struct {
+    const char* label;
+    std::function<std::string(VTX_120::RepositoryClient&)> upload;
+    const char* name;
+    const char* size;
+    std::string content;
+  } cases[] = {
+      {"bytes", [](VTX_120::RepositoryClient& c) { return c.uploadFileDataInto("/Repository/a/b", "f.txt", "abc", 3); },
+       "f.txt", "3", "abc"},
+      {"text measured", [](VTX_120::RepositoryClient& c) { return c.uploadFileDataInto("/Repository/a/b", "t", "xy", 0); },
+       "t", "2", "xy"},
+      {"local file",
+       [&](VTX_120::RepositoryClient& c) { return c.uploadLocalFileInto("/Repository/a/b", dir.file("run.cfg")); },
+       "run.cfg", "8", std::string("steps\0=3", 8)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    // The peer knows no folder at all: a lookup would fail the upload.
+    TreeScript tree{{}};
+    ScriptedPeer peer([&](const PeerRequest& r) { return tree(r); });
+    VTX_120::RepositoryConnection connection(peer.url());
+    EXPECT_EQ(c.upload(connection.client()), "file-id");
+    ASSERT_EQ(peer.operations(), (Ops{"uploadFiles"}));
+    const PeerRequest upload = peer.requests().front();
+    EXPECT_EQ(upload.contentType, "application/dime");
+    EXPECT_EQ(upload.field("parent"), "/Repository/a/b");
+    EXPECT_EQ(upload.field("name"), c.name);
+    EXPECT_EQ(upload.field("size"), c.size);
+    EXPECT_NE(upload.body.find(c.content), std::string::npos);
+  }
+}
+
+TEST(ClientUploadPeer, UploadIntoRefusesBadArgumentsWithoutARequest) {
+  TempDir dir;
+  const struct {
+    const char* label;
+    std::function<std::string(VTX_120::RepositoryClient&)> upload;
+  } cases[] = {
+      {"NULL data", [](VTX_120::RepositoryClient& c) { return c.uploadFileDataInto("/x", "f", nullptr, 3); }},
+      {"negative size", [](VTX_120::RepositoryClient& c) { return c.uploadFileDataInto("/x", "f", "abc", -1); }},
+      {"empty folder", [](VTX_120::RepositoryClient& c) { return c.uploadFileDataInto("", "f", "abc", 3); }},
+      {"empty file name", [](VTX_120::RepositoryClient& c) { return c.uploadFileDataInto("/x", "", "abc", 3); }},
+      {"missing local file",
+       [&](VTX_120::RepositoryClient& c) { return c.uploadLocalFileInto("/x", dir.file("missing")); }},
+      {"local directory", [&](VTX_120::RepositoryClient& c) { return c.uploadLocalFileInto("/x", dir.path()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TreeScript tree{{"/x"}};
+    ScriptedPeer peer([&](const PeerRequest& r) { return tree(r); });
+    VTX_120::RepositoryConnection connection(peer.url());
+    EXPECT_EQ(c.upload(connection.client()), "");
+    EXPECT_TRUE(peer.operations().empty());
   }
 }
 

@@ -9,13 +9,10 @@
 #include <string>
 
 #include "repository/RepositoryConnection.h"
+#include "AdminAccount.h"
 #include "ServerProcess.h"
 
 namespace vtxtest {
-
-inline constexpr char kAdminUser[] = "root";
-inline constexpr char kAdminPassword[] = "tern509";
-inline constexpr char kWorkspace[] = "Default";
 
 class ServerTest : public ::testing::Test {
  protected:

@@ -151,9 +151,10 @@ TEST_F(SolverImport, AMissingInputFileEndsTheUploadWhileWhatCameBeforeStays) {
   EXPECT_EQ(import(data), result::kSolverExists);
 }
 
-TEST_F(SolverImport, APathWithAnEmptyNameIsRefusedBeforeAnythingIsMadeForIt) {
+TEST_F(SolverImport, APathWithAnEmptyOrDotDirectoryNameIsRefusedBeforeAnythingIsMadeForIt) {
   InputFiles inputs({{"ok.dat", "ok"}, {"later.dat", "later"}, {"a/x.dat", "x"}});
-  const char* const refused[] = {"a//x.dat", "a\\\\x.dat", "a/\\x.dat", "/x.dat", "\\a\\x.dat", "a/", "a\\"};
+  const char* const refused[] = {"a//x.dat", "a\\\\x.dat", "a/\\x.dat", "/x.dat", "\\a\\x.dat", "a/", "a\\",
+                                 "a/../a/x.dat", "./a/x.dat"};
   int index = 0;
   for (const char* path : refused) {
     SCOPED_TRACE(path);

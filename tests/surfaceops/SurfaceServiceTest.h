@@ -1,6 +1,7 @@
 // Fixture for the surface operations against the stand-in server: a
 // database facade logged in as administrator, an inspector beside it, one
-// model path, and the report and mode-file texts the tests write and read.
+// model path, and the mode-file texts the tests read (report texts:
+// SurfaceReportBytes.h).
 #ifndef VTX_TESTS_SURFACEOPS_SURFACESERVICETEST_H
 #define VTX_TESTS_SURFACEOPS_SURFACESERVICETEST_H
 
@@ -15,30 +16,12 @@
 
 #include "FacadeServiceTest.h"
 #include "RepositorySideClient.h"
+#include "SurfaceReportBytes.h"
 
 namespace vtxtest {
 
 inline const std::string kModelPath = "/Repository/queltdb/Exchangers/Plate/hx-1";
 inline const std::string kSolverPath = kModelPath + "/Solvers/s1";
-
-// Report bytes: a 20-byte signature field (the text padded with NULs), 20
-// bytes the library does not read, then the text.
-inline std::string reportBytes(const std::string& signatureField, const std::string& text) {
-  std::string bytes = signatureField;
-  bytes.resize(20, '\0');
-  bytes += std::string("run header 19 bytes");
-  bytes.resize(40, '\0');
-  return bytes + text;
-}
-
-// A signed report of these values, one per line.
-inline std::string signedReport(const std::vector<double>& values) {
-  std::ostringstream text;
-  text.precision(17);
-  text << values.size() << "\n";
-  for (double v : values) text << v << "\n";
-  return reportBytes("QUELT_Report_2", text.str());
-}
 
 // A mode file read back as numbers: count, then per mode its length, norm
 // and values (as the file's own readers split it).

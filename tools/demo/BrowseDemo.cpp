@@ -7,24 +7,17 @@
 
 #include <vtxdb/VTXObjects.h>
 
+#include "DemoSupport.h"
+
 namespace vtx {
 
 namespace {
 
 using Names = std::vector<std::string>;
 
-bool Step(bool ok, const std::string& what) {
-  std::printf("%s  %s\n", ok ? "ok  " : "FAIL", what.c_str());
-  return ok;
-}
-
-struct ReleaseModel {
-  void operator()(CVTXModel* model) const { CVTXModel::releaseObject(model); }
-};
-
 bool Upload(VTX_120::CVTXDatabase& database, const char* category, const char* type, const char* name,
             const char* description, const std::vector<const char*>& species) {
-  std::unique_ptr<CVTXModel, ReleaseModel> model(CVTXModel::newObject());
+  ModelRecord model(CVTXModel::newObject());
   model->setName(name);
   model->setDescription(description);
   model->setNrComponents(static_cast<int>(species.size()));

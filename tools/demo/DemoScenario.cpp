@@ -17,6 +17,7 @@
 #include "BrowseDemo.h"
 #include "BackupDemo.h"
 #include "DemoLogger.h"
+#include "DemoSupport.h"
 #include "InstanceDemo.h"
 #include "ModelTree.h"
 #include "SolverDemo.h"
@@ -28,16 +29,6 @@ namespace {
 
 constexpr char kCategory[] = "Separators";
 constexpr char kType[] = "Flash";
-
-bool Step(bool ok, const std::string& what) {
-  std::printf("%s  %s\n", ok ? "ok  " : "FAIL", what.c_str());
-  return ok;
-}
-
-struct ReleaseModel {
-  void operator()(CVTXModel* model) const { CVTXModel::releaseObject(model); }
-};
-using ModelRecord = std::unique_ptr<CVTXModel, ReleaseModel>;
 
 void SetParameter(CVTXParameter& p, const char* name, const char* type, const char* description,
                   const char* defaultValue, const char* lower, const char* upper,

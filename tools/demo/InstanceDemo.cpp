@@ -1,18 +1,17 @@
 #include "InstanceDemo.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <vtxdb/VTXObjects.h>
+
+#include "DemoSupport.h"
+#include "TempDir.h"
 
 namespace vtx {
 
@@ -21,69 +20,12 @@ namespace {
 using VTX_120::result::kDone;
 using VTX_120::result::kSolverMissing;
 
-struct ReleaseModel {
-  void operator()(CVTXModel* model) const { CVTXModel::releaseObject(model); }
-};
-using ModelRecord = std::unique_ptr<CVTXModel, ReleaseModel>;
-
-bool Step(bool ok, const std::string& what) {
-  std::printf("%s  %s\n", ok ? "ok  " : "FAIL", what.c_str());
-  return ok;
-}
-
-// A scratch directory of the demo's own, removed with its contents.
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    char pattern[] = "/tmp/vtx-instance-demo-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    path_ = made != nullptr ? made : "";
-  }
-  ~ScratchDirectory() {
-    if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 void WriteRun(const std::string& directory, const std::string& label) {
   mkdir(directory.c_str(), 0700);
   mkdir((directory + "/mesh").c_str(), 0700);
   std::ofstream(directory + "/mesh/grid.msh") << "grid of " << label << "\n";
   std::ofstream(directory + "/mesh/boundary.dat") << "boundary of " << label << "\n";
   std::ofstream(directory + "/run.cfg") << "settings of " << label << "\n";
-}
-
-std::string FirstLine(const std::string& path) {
-  std::ifstream in(path);
-  std::string line;
-  std::getline(in, line);
-  return line;
-}
-
-void PrintLocalTree(const std::string& directory, const std::string& indent) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(directory.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  for (const std::string& name : names) {
-    const std::string path = directory + "/" + name;
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) continue;
-    if (S_ISDIR(info.st_mode)) {
-      std::printf("      %s%s/\n", indent.c_str(), name.c_str());
-      PrintLocalTree(path, indent + "  ");
-    } else {
-      std::printf("      %s%s  \"%s\"\n", indent.c_str(), name.c_str(), FirstLine(path).c_str());
-    }
-  }
 }
 
 void CopyParameter(CVTXParameter& to, const CVTXParameter& from) {
@@ -143,8 +85,7 @@ ModelRecord SolverFor(const CVTXModel& model, const std::string& name, const std
 
 int RunInstanceDemo(VTX_120::CVTXDatabase& database, const std::string& category, const std::string& type,
                     const std::string& model, const std::string& solverName) {
-  ScratchDirectory scratch;
-  if (!Step(!scratch.path().empty(), "make a scratch directory for the runs")) return 1;
+  TempDir scratch("vtx-instance-demo");
   const std::string modelPath = "/Repository/queltdb/" + category + "/" + type + "/" + model;
   const std::string solverPath = modelPath + "/Solvers/" + solverName;
 
@@ -195,14 +136,14 @@ int RunInstanceDemo(VTX_120::CVTXDatabase& database, const std::string& category
             "download instance " + std::to_string(numberA) + " into a fresh directory:")) {
     return 1;
   }
-  PrintLocalTree(copy, "");
+  PrintLocalTree(copy, "      ");
 
   const std::string fallback = scratch.path() + "/copy-of-missing";
   number = 99;
   result = database.downloadInstance(modelPath.c_str(), solverName.c_str(), number, fallback.c_str());
   Step(result == kDone && number == -1,
        "download instance 99, not stored: the number becomes -1 and the solver's input files come instead:");
-  PrintLocalTree(fallback, "");
+  PrintLocalTree(fallback, "      ");
 
   const bool deleted = database.deleteInstance(category.c_str(), type.c_str(), model.c_str(), solverName.c_str(),
                                                numberB);

@@ -1,30 +1,19 @@
 #include "SolverDemo.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "DemoSupport.h"
 #include "TempDir.h"
 
 namespace vtx {
 
 namespace {
-
-bool Step(bool ok, const std::string& what) {
-  std::printf("%s  %s\n", ok ? "ok  " : "FAIL", what.c_str());
-  return ok;
-}
-
-struct ReleaseModel {
-  void operator()(CVTXModel* model) const { CVTXModel::releaseObject(model); }
-};
-using ModelRecord = std::unique_ptr<CVTXModel, ReleaseModel>;
 
 const char* const kInputFiles[] = {"run.cfg", "mesh\\grid.msh", "mesh/boundary.dat"};
 
@@ -70,29 +59,6 @@ ModelRecord SolverFor(const CVTXModel& model, const char* name, const std::strin
     solver->setGridConnectivity(i, (std::string("connectivity of ") + surfaces[i]).c_str());
   }
   return solver;
-}
-
-void PrintLocalTree(const std::string& directory, const std::string& indent) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(directory.c_str())) {
-    while (const dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  for (const std::string& name : names) {
-    const std::string path = directory + "/" + name;
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) continue;
-    if (S_ISDIR(info.st_mode)) {
-      std::printf("%s%s/\n", indent.c_str(), name.c_str());
-      PrintLocalTree(path, indent + "    ");
-    } else {
-      std::printf("%s%s (%ld bytes)\n", indent.c_str(), name.c_str(), static_cast<long>(info.st_size));
-    }
-  }
 }
 
 }  // namespace

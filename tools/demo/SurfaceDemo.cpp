@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "DemoSupport.h"
+
 namespace vtx {
 namespace {
 
@@ -19,11 +21,6 @@ constexpr char kSolver[] = "cfd-wall";
 constexpr char kSurface[] = "wall";
 constexpr size_t kNodes = 48;
 constexpr int kRuns = 10;
-
-bool Step(bool ok, const std::string& what) {
-  std::printf("%s  %s\n", ok ? "ok  " : "FAIL", what.c_str());
-  return ok;
-}
 
 // Deterministic noise in [-1, 1].
 double Noise(std::uint32_t& state) {

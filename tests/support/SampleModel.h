@@ -1,7 +1,7 @@
-// A model record for the upload and download tests: three components, two
+// A model record for the tests and benchmarks: three components, two
 // ports, and one parameter of each kind the database treats differently.
-#ifndef VTX_TESTS_MODELDB_SAMPLEMODEL_H
-#define VTX_TESTS_MODELDB_SAMPLEMODEL_H
+#ifndef VTX_TESTS_SUPPORT_SAMPLEMODEL_H
+#define VTX_TESTS_SUPPORT_SAMPLEMODEL_H
 
 #include <memory>
 #include <string>
