@@ -1,9 +1,9 @@
-// Shared pieces of the repository client benchmarks: a stand-in server with
+// Shared pieces of the benchmarks: a stand-in server with
 // an administrator connection, loopback peers for the floor figures, and
 // small measuring helpers. Single-threaded use, except for the peers' own
 // threads.
-#ifndef VTX_BENCH_REPOSITORY_BENCHSUPPORT_H
-#define VTX_BENCH_REPOSITORY_BENCHSUPPORT_H
+#ifndef VTX_BENCH_SUPPORT_BENCHSUPPORT_H
+#define VTX_BENCH_SUPPORT_BENCHSUPPORT_H
 
 #include <chrono>
 #include <memory>
@@ -25,6 +25,9 @@ class BenchServer {
   BenchServer();
   ~BenchServer();
   VTX_120::RepositoryClient& client() { return connection_->client(); }
+  int port() const { return server_.port(); }
+  // The server's data directory (a temporary one, removed with the server).
+  const std::string& dataDir() const { return server_.dataDir(); }
 
  private:
   vtxtest::ServerProcess server_;
