@@ -28,7 +28,7 @@ struct OptionSpec {
 // What a command needs of the service before it runs.
 enum class Access {
   User,           // open, logged in as the user
-  Administrator,  // open; the user's credentials serve the facade's own administrator logins
+  Administrator,  // as User; the credentials also serve the facade's own administrator logins
 };
 
 class Invocation;

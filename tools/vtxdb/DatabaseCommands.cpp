@@ -15,6 +15,7 @@ namespace result = VTX_120::result;
 
 void Create(Invocation& call) {
   VTX_120::CVTXDatabase& database = call.database();
+  database.logout();
   const int created = database.createQueltDb();
   // The one operation whose 0 has two meanings: the login tells them apart.
   if (created == result::kDatabaseCreatedOrLoginFailed && !database.isLoggedIn()) {

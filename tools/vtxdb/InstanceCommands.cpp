@@ -1,5 +1,6 @@
 // vtxdb instance upload | download | list | check | delete | clear: the
 // numbered runs of a stored solver.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -72,7 +73,11 @@ void List(Invocation& call) {
   bool stored = false;
   for (const std::string& solver : solvers) stored = stored || solver == address.solver();
   if (!stored) Fail(kFalseAnswer, "solver " + address.text() + " is not stored");
-  const Names folders = InstanceNames(database, address.category(), address.type(), address.model(), address.solver());
+  Names folders = InstanceNames(database, address.category(), address.type(), address.model(), address.solver());
+  // The service lists a replaced instance last; users look for numbers.
+  std::stable_sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) {
+    return InstanceNumber(a) < InstanceNumber(b);
+  });
   if (call.flag("--json")) {
     Json instances = Json::array();
     for (const std::string& folder : folders) instances.push_back({{"number", InstanceNumber(folder)}, {"folder", folder}});
@@ -122,7 +127,7 @@ void AddInstanceCommands(std::vector<Command>& commands) {
                       Upload});
   commands.push_back({"instance", "download", std::string(kSolverForm) + " INSTANCE DIR", 3, 3,
                       "Copy an instance into DIR (made when missing).", {}, Access::User, Download});
-  commands.push_back({"instance", "list", kSolverForm, 1, 1, "List a solver's instances: number and folder.",
+  commands.push_back({"instance", "list", kSolverForm, 1, 1, "List a solver's instances by number: number and folder.",
                       {JsonOption()}, Access::User, List});
   commands.push_back({"instance", "check", std::string(kSolverForm) + " INSTANCE", 2, 2,
                       "Exit 0 when the instance is stored, 1 otherwise.", {}, Access::User, Check});

@@ -68,8 +68,8 @@ VTX_120::CVTXDatabase& Session::connect(Access access) {
                            " has a session open already");
   }
   if (access == Access::Administrator) {
-    // The facade's administrative operations log in by themselves.
-    database_->logout();
+    // The facade's administrative operations log in by themselves, with
+    // these credentials.
     setenv("VTX_ADMIN_USER", user_.c_str(), 1);
     setenv("VTX_ADMIN_PASSWORD", password_.c_str(), 1);
   }

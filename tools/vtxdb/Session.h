@@ -6,8 +6,9 @@
 //
 // The user comes from --user or VTX_USER, the password from PasswordInput.
 // For the administrative operations (which log in as administrator
-// themselves) the credentials are checked with a login of their own and then
-// handed to the facade as VTX_ADMIN_USER and VTX_ADMIN_PASSWORD.
+// themselves) the credentials are checked with a login of their own and
+// handed to the facade as VTX_ADMIN_USER and VTX_ADMIN_PASSWORD; the command
+// logs out before it calls such an operation.
 //
 // One per run; not thread-safe.
 #ifndef VTX_TOOLS_VTXDB_SESSION_H

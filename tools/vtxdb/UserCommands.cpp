@@ -14,30 +14,40 @@ namespace {
 
 namespace result = VTX_120::result;
 
+// The facade after the credential check, logged out again: its pool
+// operations log in as administrator by themselves.
+VTX_120::CVTXDatabase& LoggedOut(Invocation& call) {
+  VTX_120::CVTXDatabase& database = call.database();
+  database.logout();
+  return database;
+}
+
 void Create(Invocation& call) {
   const int wanted = Invocation::integer(call.argument(0), "N");
   if (wanted < 1) FailUsage("N must be at least 1");
   VTX_120::CVTXDatabase& database = call.database();
+  // The answer is a count or the database creation's code (1 when the
+  // database exists): asked first, so that a pool of one is not mistaken.
+  const bool databaseExists = database.isQueltDatabaseInstantiated();
+  database.logout();
+  if (databaseExists) {
+    Fail(result::kDatabaseRootNotCreated,
+         "users create failed: the pool is made together with a new database, and the database exists already");
+  }
   call.console().startProgress("creating " + std::to_string(wanted) + " pool accounts", wanted, "has been created");
   const int created = database.instantiateCFDUsers(wanted);
   call.console().finishProgress();
-  // The answer is a count or the database creation's code; the pool itself
-  // tells which.
   const int pool = database.getNrCFDUsers();
   if (created == wanted && pool == wanted) {
     call.console().note("created " + std::to_string(wanted) + " pool accounts");
     return;
-  }
-  if (created == result::kDatabaseRootNotCreated && pool != wanted) {
-    Fail(created, "users create failed: the pool is made together with a new database, and the database "
-                  "exists already (result 1)");
   }
   Fail(kFalseAnswer, "users create: " + std::to_string(created) + " of " + std::to_string(wanted) +
                          " accounts created (the pool now counts " + std::to_string(pool) + ")");
 }
 
 void Count(Invocation& call) {
-  const int count = call.database().getNrCFDUsers();
+  const int count = LoggedOut(call).getNrCFDUsers();
   if (call.flag("--json")) {
     PrintJson(Json{{"count", count}});
   } else {
@@ -46,7 +56,7 @@ void Count(Invocation& call) {
 }
 
 void Disconnect(Invocation& call) {
-  VTX_120::CVTXDatabase& database = call.database();
+  VTX_120::CVTXDatabase& database = LoggedOut(call);
   call.console().startProgress("disconnecting the pool accounts", database.getNrCFDUsers(), "has been disconnected");
   database.disconnectAllQueltUsers();
   call.console().finishProgress();
@@ -55,7 +65,7 @@ void Disconnect(Invocation& call) {
 
 void Delete(Invocation& call) {
   Confirm("delete every pool account", call.flag("--yes"));
-  VTX_120::CVTXDatabase& database = call.database();
+  VTX_120::CVTXDatabase& database = LoggedOut(call);
   call.console().startProgress("deleting the pool accounts", database.getNrCFDUsers(), "has been deleted");
   database.deleteAllQueltUsers();
   call.console().finishProgress();
