@@ -40,7 +40,7 @@ void Upload(Invocation& call) {
   call.console().finishProgress();
   CheckResult(uploaded, "instance upload to " + address.text());
   // The number is the command's answer: scripts read it.
-  std::cout << number << "\n";
+  std::cout << number << "\n" << std::flush;
   call.console().note("uploaded " + std::to_string(files.size()) + " files as instance " + std::to_string(number) +
                       " of " + address.text());
 }

@@ -20,10 +20,10 @@ class EchoOff {
     if (!saved_) return;
     termios quiet = settings_;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    tcsetattr(fd_, TCSAFLUSH, &quiet);
+    tcsetattr(fd_, TCSANOW, &quiet);
   }
   ~EchoOff() {
-    if (saved_) tcsetattr(fd_, TCSAFLUSH, &settings_);
+    if (saved_) tcsetattr(fd_, TCSANOW, &settings_);
   }
   EchoOff(const EchoOff&) = delete;
   EchoOff& operator=(const EchoOff&) = delete;
