@@ -16,6 +16,7 @@
 
 #include "BrowseDemo.h"
 #include "BackupDemo.h"
+#include "CliDemo.h"
 #include "DemoLogger.h"
 #include "DemoSupport.h"
 #include "InstanceDemo.h"
@@ -133,6 +134,7 @@ int RunDemoScenario(const ServerLauncher& server) {
   if (!RunBackupDemo(database, kCategory, kType, "flash-drum")) return 1;
 
   Step(database.logout(), "log out");
+  if (!RunCliDemo(server)) return 1;
   database.close();
   return same && solvers ? 0 : 1;
 }
