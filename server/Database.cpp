@@ -12,6 +12,11 @@ constexpr char kRollback[] = "ROLLBACK";
 }  // namespace
 
 Database::Database(const std::string& file) {
+  // SQLite's memory statistics take a process-wide mutex on every
+  // allocation, which the workers' connections would otherwise contend for.
+  // Effective only before SQLite's first use in the process.
+  static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  (void)configured;
   int rc = sqlite3_open_v2(file.c_str(), &db_,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
