@@ -5,9 +5,18 @@ namespace vtxserver {
 namespace {
 // Writers wait this long for another connection's write to finish.
 constexpr int kBusyTimeoutMs = 30000;
+constexpr char kBeginRead[] = "BEGIN";
+constexpr char kBeginWrite[] = "BEGIN IMMEDIATE";
+constexpr char kCommit[] = "COMMIT";
+constexpr char kRollback[] = "ROLLBACK";
 }  // namespace
 
 Database::Database(const std::string& file) {
+  // SQLite's memory statistics take a process-wide mutex on every
+  // allocation, which the workers' connections would otherwise contend for.
+  // Effective only before SQLite's first use in the process.
+  static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  (void)configured;
   int rc = sqlite3_open_v2(file.c_str(), &db_,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
@@ -19,9 +28,8 @@ Database::Database(const std::string& file) {
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-  // Large pages suit the file contents, stored as 1 MiB blobs; the page size
-  // only takes effect when the database file is created.
-  exec("PRAGMA page_size = 65536");
+  // File contents live in files beside the database, so rows are small and
+  // small pages keep each commit's share of the log small.
   exec("PRAGMA journal_mode = WAL");
   exec("PRAGMA synchronous = FULL");
   exec("PRAGMA foreign_keys = ON");
@@ -56,7 +64,16 @@ sqlite3_stmt* Database::statement(const char* sql) {
   return prepared;
 }
 
-Query::Query(Database& db, const char* sql) : statement_(db.statement(sql)), db_(db) {}
+void Database::run(const char* constantSql) {
+  sqlite3_stmt* s = statement(constantSql);
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+  }
+  sqlite3_reset(s);
+  if (rc != SQLITE_DONE) fail(std::string("statement failed: ") + constantSql);
+}
+
+Query::Query(Database& db, const char* sql, int) : statement_(db.statement(sql)), db_(db) {}
 
 Query::~Query() {
   sqlite3_reset(statement_);
@@ -109,18 +126,21 @@ std::string Query::text(int column) const {
 bool Query::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
 
 Transaction::Transaction(Database& db, Mode mode) : db_(db) {
-  db_.exec(mode == Mode::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+  db_.run(mode == Mode::Write ? kBeginWrite : kBeginRead);
 }
 
 Transaction::~Transaction() {
   if (!open_) return;
   // A failed rollback leaves nothing to do here: SQLite has then rolled the
   // transaction back on its own.
-  sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+  try {
+    db_.run(kRollback);
+  } catch (const StorageError&) {
+  }
 }
 
 void Transaction::commit() {
-  db_.exec("COMMIT");
+  db_.run(kCommit);
   open_ = false;
 }
 

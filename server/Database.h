@@ -2,9 +2,11 @@
 // statements.
 //
 // Database owns the connection and a cache of prepared statements keyed by
-// their SQL text; every query goes through a prepared statement with bound
-// parameters. A Query borrows one cached statement for one execution and
-// resets it when it goes out of scope. Failures throw StorageError.
+// the address of their SQL text (string constants: each statement, the
+// transaction control included, is prepared once per connection); every
+// query goes through a prepared statement with bound parameters. A Query
+// borrows one cached statement for one execution and resets it when it goes
+// out of scope. Failures throw StorageError.
 //
 // Not thread-safe: each worker thread owns its own Database (SQLite in WAL
 // mode lets those connections read while one of them writes).
@@ -31,7 +33,9 @@ class Database;
 // One execution of a cached prepared statement; parameters are 1-based.
 class Query {
  public:
-  Query(Database& db, const char* sql);
+  // The SQL must be a constant: its address is the key of the cache.
+  template <std::size_t N>
+  Query(Database& db, const char (&sql)[N]) : Query(db, static_cast<const char*>(sql), 0) {}
   ~Query();
   Query(const Query&) = delete;
   Query& operator=(const Query&) = delete;
@@ -51,6 +55,7 @@ class Query {
   bool isNull(int column) const;
 
  private:
+  Query(Database& db, const char* sql, int);
   sqlite3_stmt* statement_;
   Database& db_;
 };
@@ -65,8 +70,10 @@ class Database {
   Database& operator=(const Database&) = delete;
 
   sqlite3* handle() { return db_; }
-  // Runs SQL without parameters (schema, pragmas, transaction control).
+  // Runs SQL without parameters (schema, pragmas), prepared anew each time.
   void exec(const char* sql);
+  // Runs one cached statement without parameters (transaction control).
+  void run(const char* constantSql);
   std::int64_t lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
   int changes() const { return sqlite3_changes(db_); }
 
@@ -80,7 +87,7 @@ class Database {
   struct Finalizer {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
   };
-  std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, Finalizer>> statements_;
+  std::unordered_map<const char*, std::unique_ptr<sqlite3_stmt, Finalizer>> statements_;
 };
 
 // A transaction over one request: BEGIN (IMMEDIATE for writers, so that two

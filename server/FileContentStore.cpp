@@ -2,85 +2,70 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <memory>
+
+#include "ObjectStore.h"
 
 namespace vtxserver {
 
-void FileContentStore::replace(std::int64_t objectId, int fd, std::uint64_t size) {
-  {
-    Query q(db_, "DELETE FROM file_chunks WHERE object_id = ?1");
-    q.bind(1, objectId);
-    q.run();
-  }
-  std::unique_ptr<char[]> buffer(new char[kChunkBytes]);
-  std::uint64_t done = 0;
-  std::int64_t seq = 0;
-  while (done < size) {
-    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, size - done));
-    std::size_t got = 0;
-    while (got < want) {
-      ssize_t n = pread(fd, buffer.get() + got, want - got, static_cast<off_t>(done + got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw StorageError(std::string("cannot read a received attachment back: ") +
-                                     (n < 0 ? std::strerror(errno) : "short file"));
-      got += static_cast<std::size_t>(n);
-    }
-    Query q(db_, "INSERT INTO file_chunks(object_id, seq, data) VALUES(?1, ?2, ?3)");
-    q.bind(1, objectId).bind(2, ++seq).bindBlob(3, buffer.get(), want);
-    q.run();
-    done += want;
-  }
+std::optional<StoredContent> FileContentStore::replace(std::int64_t objectId,
+                                                      const StoredContent& content) {
+  std::optional<StoredContent> before = find(objectId);
+  Query q(db_, "INSERT OR REPLACE INTO file_contents(object_id, content, size) VALUES(?1, ?2, ?3)");
+  q.bind(1, objectId).bind(2, content.name).bind(3, static_cast<std::int64_t>(content.size));
+  q.run();
+  return before;
 }
 
-std::uint64_t FileContentStore::size(std::int64_t objectId) {
-  Query q(db_, "SELECT COALESCE(SUM(length(data)), 0) FROM file_chunks WHERE object_id = ?1");
+std::optional<StoredContent> FileContentStore::find(std::int64_t objectId) {
+  Query q(db_, "SELECT content, size FROM file_contents WHERE object_id = ?1");
   q.bind(1, objectId);
-  q.step();
-  return static_cast<std::uint64_t>(q.integer(0));
+  if (!q.step()) return std::nullopt;
+  return StoredContent{q.text(0), static_cast<std::uint64_t>(q.integer(1))};
 }
 
-FileContentReader::FileContentReader(Database& db, std::int64_t objectId) : db_(db) {
-  Query q(db_, "SELECT id, length(data) FROM file_chunks WHERE object_id = ?1 ORDER BY seq");
-  q.bind(1, objectId);
-  while (q.step()) {
-    Chunk c{q.integer(0), static_cast<std::size_t>(q.integer(1))};
-    size_ += c.bytes;
-    chunks_.push_back(c);
-  }
+std::vector<std::string> FileContentStore::namesAtOrBelow(const std::string& path) {
+  std::vector<std::string> names;
+  Query q(db_,
+          "SELECT c.content FROM file_contents c JOIN objects o ON o.id = c.object_id "
+          "WHERE o.path = ?1 OR (o.path >= ?2 AND o.path < ?3)");
+  q.bind(1, path).bind(2, ObjectStore::belowStart(path)).bind(3, ObjectStore::belowEnd(path));
+  while (q.step()) names.push_back(q.text(0));
+  return names;
 }
 
-FileContentReader::~FileContentReader() {
-  if (blob_) sqlite3_blob_close(blob_);
+std::set<std::string> FileContentStore::allNames() {
+  std::set<std::string> names;
+  Query q(db_, "SELECT content FROM file_contents");
+  while (q.step()) names.insert(q.text(0));
+  return names;
 }
+
+FileContentReader::FileContentReader(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+
+FileContentReader::~FileContentReader() { close(fd_); }
 
 std::size_t FileContentReader::read(char* buf, std::size_t len) {
-  std::size_t copied = 0;
-  while (copied < len && chunk_ < chunks_.size()) {
-    const Chunk& c = chunks_[chunk_];
-    if (offset_ >= c.bytes) {
-      ++chunk_;
-      offset_ = 0;
-      continue;
-    }
-    if (!blob_) {
-      if (sqlite3_blob_open(db_.handle(), "main", "file_chunks", "data", c.rowId, 0, &blob_) !=
-          SQLITE_OK) {
-        blob_ = nullptr;
-        db_.fail("cannot open a file chunk");
-      }
-    } else if (offset_ == 0) {
-      if (sqlite3_blob_reopen(blob_, c.rowId) != SQLITE_OK) db_.fail("cannot open a file chunk");
-    }
-    std::size_t n = std::min(len - copied, c.bytes - offset_);
-    if (sqlite3_blob_read(blob_, buf + copied, static_cast<int>(n), static_cast<int>(offset_)) !=
-        SQLITE_OK)
-      db_.fail("cannot read a file chunk");
-    copied += n;
-    offset_ += n;
+  if (bufferStart_ == bufferEnd_) {
+    if (offset_ >= size_) return 0;
+    if (!buffer_) buffer_.reset(new char[kBufferBytes]);
+    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kBufferBytes, size_ - offset_));
+    ssize_t n;
+    do {
+      n = pread(fd_, buffer_.get(), want, static_cast<off_t>(offset_));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) throw StorageError(std::string("cannot read a file content: ") + std::strerror(errno));
+    if (n == 0) throw StorageError("a file content is shorter than recorded");
+    bufferStart_ = 0;
+    bufferEnd_ = static_cast<std::size_t>(n);
+    offset_ += static_cast<std::uint64_t>(n);
   }
-  return copied;
+  std::size_t n = std::min(len, bufferEnd_ - bufferStart_);
+  std::memcpy(buf, buffer_.get() + bufferStart_, n);
+  bufferStart_ += n;
+  return n;
 }
 
 }  // namespace vtxserver

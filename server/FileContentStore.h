@@ -1,32 +1,40 @@
-// File contents in the database.
+// Which content each file object has: the rows of file_contents, naming a
+// file of the ContentFolder and its size.
 //
-// A file's bytes are kept in rows of at most kChunkBytes each, so that a file
-// may be larger than one SQLite blob can be and so that neither writing nor
-// reading ever holds more than one chunk in memory. FileContentStore works on
-// a Database that the caller owns, inside the caller's transaction.
-// FileContentReader streams one file's content out of its chunks; it is only
-// valid while the read transaction that found the file stays open.
+// FileContentStore works on a Database that the caller owns, inside the
+// caller's transaction. FileContentReader streams one content file in large
+// reads; it holds its own descriptor, so it stays valid after the
+// transaction ends and after the content is replaced or deleted.
 //
 // Not thread-safe (one per Database).
 #ifndef VTX_SERVER_FILECONTENTSTORE_H
 #define VTX_SERVER_FILECONTENTSTORE_H
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "Database.h"
 
 namespace vtxserver {
 
-inline constexpr std::size_t kChunkBytes = 1 << 20;
+struct StoredContent {
+  std::string name;  // in the ContentFolder
+  std::uint64_t size = 0;
+};
 
 class FileContentStore {
  public:
   explicit FileContentStore(Database& db) : db_(db) {}
-  // Replaces the content of the file object by size bytes read from the open
-  // file descriptor fd, starting at offset 0.
-  void replace(std::int64_t objectId, int fd, std::uint64_t size);
-  std::uint64_t size(std::int64_t objectId);
+  // Points the file object at a content; answers the content it had before.
+  std::optional<StoredContent> replace(std::int64_t objectId, const StoredContent& content);
+  std::optional<StoredContent> find(std::int64_t objectId);
+  // The contents of the files at or below path.
+  std::vector<std::string> namesAtOrBelow(const std::string& path);
+  std::set<std::string> allNames();
 
  private:
   Database& db_;
@@ -34,7 +42,8 @@ class FileContentStore {
 
 class FileContentReader {
  public:
-  FileContentReader(Database& db, std::int64_t objectId);
+  // Takes over fd.
+  FileContentReader(int fd, std::uint64_t size);
   ~FileContentReader();
   FileContentReader(const FileContentReader&) = delete;
   FileContentReader& operator=(const FileContentReader&) = delete;
@@ -44,16 +53,15 @@ class FileContentReader {
   std::size_t read(char* buf, std::size_t len);
 
  private:
-  struct Chunk {
-    std::int64_t rowId;
-    std::size_t bytes;
-  };
-  Database& db_;
-  std::vector<Chunk> chunks_;
-  std::uint64_t size_ = 0;
-  std::size_t chunk_ = 0;
-  std::size_t offset_ = 0;
-  sqlite3_blob* blob_ = nullptr;
+  // gSOAP asks for the bytes of an attachment in small pieces, so the file
+  // is read in large ones and handed out from here.
+  static constexpr std::size_t kBufferBytes = 256 << 10;
+  int fd_;
+  std::uint64_t size_;
+  std::uint64_t offset_ = 0;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t bufferStart_ = 0;
+  std::size_t bufferEnd_ = 0;
 };
 
 }  // namespace vtxserver

@@ -1,4 +1,5 @@
 // RepositoryService: finding, creating, changing, deleting and moving objects.
+#include "FileContentStore.h"
 #include "ObjectQuery.h"
 #include "RepositoryBootstrap.h"
 #include "RepositoryPath.h"
@@ -92,8 +93,12 @@ int RepositoryService::deleteModelObject(const std::string& path, bool& response
     if (isProtectedPath(target->path, env_.adminName))
       throw RequestRefused(target->path + " belongs to the repository and cannot be deleted");
     requireWrite(caller, *target, "deleting");
+    // The contents go once the deletion is committed; a crash before that
+    // leaves orphans for the next start to sweep.
+    std::vector<std::string> contents = FileContentStore(db_).namesAtOrBelow(target->path);
     objects.remove(*target);
     tx.commit();
+    for (const std::string& name : contents) env_.contents.remove(name);
     if (target->kind == ObjectKind::User) env_.sessions.endAllOf(target->id);
     response = true;
   });

@@ -6,47 +6,49 @@
 namespace vtxserver {
 
 namespace {
-constexpr const char kSelectChild[] =
-    "SELECT id, parent_id, name, type_name, kind FROM objects WHERE parent_id = ?1 AND name = ?2";
+constexpr char kSelectByPath[] =
+    "SELECT id, parent_id, name, type_name, kind, path FROM objects WHERE path = ?1";
 }  // namespace
 
-ObjectRecord ObjectStore::readRow(Query& q, const std::string& parentPath) {
+ObjectRecord ObjectStore::readRow(Query& q) {
   ObjectRecord r;
   r.id = q.integer(0);
   r.parentId = q.isNull(1) ? 0 : q.integer(1);
   r.name = q.text(2);
   r.typeName = q.text(3);
   r.kind = static_cast<ObjectKind>(q.integer(4));
-  r.path = r.parentId == 0 ? "/" : childPath(parentPath, r.name);
+  r.path = q.text(5);
   return r;
 }
 
+std::string ObjectStore::belowStart(const std::string& path) { return path == "/" ? "/" : path + "/"; }
+
+std::string ObjectStore::belowEnd(const std::string& path) {
+  // '0' follows '/' in byte order: every path below lies in [path/, path0).
+  return path == "/" ? "0" : path + "0";
+}
+
 ObjectRecord ObjectStore::root() {
-  Query q(db_, "SELECT id, parent_id, name, type_name, kind FROM objects WHERE parent_id IS NULL");
-  if (!q.step()) throw StorageError("the repository has no root folder");
-  return readRow(q, "");
+  std::optional<ObjectRecord> found = find("/");
+  if (!found) throw StorageError("the repository has no root folder");
+  return *found;
 }
 
 std::optional<ObjectRecord> ObjectStore::find(const std::string& path) {
-  auto names = splitPath(path);
-  if (!names) return std::nullopt;
-  ObjectRecord current = root();
-  for (const std::string& name : *names) {
-    Query q(db_, kSelectChild);
-    q.bind(1, current.id).bind(2, name);
-    if (!q.step()) return std::nullopt;
-    current = readRow(q, current.path);
-  }
-  return current;
+  // Stored paths are valid ones, so a malformed path simply finds nothing.
+  Query q(db_, kSelectByPath);
+  q.bind(1, path);
+  if (!q.step()) return std::nullopt;
+  return readRow(q);
 }
 
 std::vector<ObjectRecord> ObjectStore::children(const ObjectRecord& parent) {
   std::vector<ObjectRecord> result;
   Query q(db_,
-          "SELECT id, parent_id, name, type_name, kind FROM objects WHERE parent_id = ?1 "
+          "SELECT id, parent_id, name, type_name, kind, path FROM objects WHERE parent_id = ?1 "
           "ORDER BY position");
   q.bind(1, parent.id);
-  while (q.step()) result.push_back(readRow(q, parent.path));
+  while (q.step()) result.push_back(readRow(q));
   return result;
 }
 
@@ -59,7 +61,7 @@ std::vector<std::string> ObjectStore::childNames(const ObjectRecord& parent) {
 }
 
 bool ObjectStore::hasChild(const ObjectRecord& parent, const std::string& name) {
-  Query q(db_, kSelectChild);
+  Query q(db_, "SELECT 1 FROM objects WHERE parent_id = ?1 AND name = ?2");
   q.bind(1, parent.id).bind(2, name);
   return q.step();
 }
@@ -75,17 +77,18 @@ ObjectRecord ObjectStore::create(const ObjectRecord& parent, const std::string& 
                                  const std::string& typeName, ObjectKind kind) {
   if (hasChild(parent, name))
     throw RequestRefused("an object named \"" + name + "\" exists already in " + parent.path);
+  std::string path = childPath(parent.path, name);
   Query q(db_,
-          "INSERT INTO objects(parent_id, name, type_name, kind, position) "
-          "VALUES(?1, ?2, ?3, ?4, ?5)");
-  q.bind(1, parent.id).bind(2, name).bind(3, typeName).bind(4, static_cast<std::int64_t>(kind));
-  q.bind(5, nextPosition(parent.id));
+          "INSERT INTO objects(parent_id, name, path, type_name, kind, position) "
+          "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+  q.bind(1, parent.id).bind(2, name).bind(3, path).bind(4, typeName);
+  q.bind(5, static_cast<std::int64_t>(kind)).bind(6, nextPosition(parent.id));
   q.run();
   ObjectRecord r;
   r.id = db_.lastInsertId();
   r.parentId = parent.id;
   r.name = name;
-  r.path = childPath(parent.path, name);
+  r.path = std::move(path);
   r.typeName = typeName;
   r.kind = kind;
   return r;
@@ -103,13 +106,30 @@ ObjectRecord ObjectStore::move(const ObjectRecord& object, const ObjectRecord& n
     throw RequestRefused("an object named \"" + newName + "\" exists already in " +
                          newParent.path);
   std::int64_t position = nextPosition(newParent.id);
-  Query q(db_, "UPDATE objects SET parent_id = ?1, name = ?2, position = ?3 WHERE id = ?4");
-  q.bind(1, newParent.id).bind(2, newName).bind(3, position).bind(4, object.id);
-  q.run();
   ObjectRecord moved = object;
   moved.parentId = newParent.id;
   moved.name = newName;
   moved.path = childPath(newParent.path, newName);
+  {
+    Query q(db_,
+            "UPDATE objects SET parent_id = ?1, name = ?2, position = ?3, path = ?4 WHERE id = ?5");
+    q.bind(1, newParent.id).bind(2, newName).bind(3, position).bind(4, moved.path).bind(5, object.id);
+    q.run();
+  }
+  // Everything below keeps its place and takes the new path prefix. The new
+  // prefix is free (its name was free in the new parent), so no path
+  // collides on the way.
+  std::vector<std::pair<std::int64_t, std::string>> below;
+  {
+    Query q(db_, "SELECT id, path FROM objects WHERE path >= ?1 AND path < ?2");
+    q.bind(1, belowStart(object.path)).bind(2, belowEnd(object.path));
+    while (q.step()) below.emplace_back(q.integer(0), q.text(1));
+  }
+  for (auto& [id, path] : below) {
+    Query q(db_, "UPDATE objects SET path = ?1 WHERE id = ?2");
+    q.bind(1, moved.path + path.substr(object.path.size())).bind(2, id);
+    q.run();
+  }
   return moved;
 }
 
@@ -124,39 +144,59 @@ std::size_t ObjectStore::heightBelow(const ObjectRecord& object) {
   return static_cast<std::size_t>(q.integer(0));
 }
 
-std::vector<PropertyEntry> ObjectStore::properties(std::int64_t objectId, PropertyMap map) {
-  std::vector<PropertyEntry> entries;
-  std::vector<std::int64_t> positions;
-  {
-    Query q(db_,
-            "SELECT position, key, has_value, item_type, item_list FROM properties "
-            "WHERE object_id = ?1 AND map = ?2 ORDER BY position");
-    q.bind(1, objectId).bind(2, static_cast<std::int64_t>(map));
-    while (q.step()) {
+namespace {
+
+// Rows of properties joined with their items: map, position, key,
+// has_value, item_type, item_list, item text (NULL for an entry without
+// items), in map, position and item order.
+void collectProperties(Query& q, ObjectProperties& out) {
+  std::int64_t lastMap = -1, lastPosition = -1;
+  while (q.step()) {
+    std::int64_t map = q.integer(0);
+    std::int64_t position = q.integer(1);
+    std::vector<PropertyEntry>& entries =
+        map == static_cast<std::int64_t>(PropertyMap::Values) ? out.values : out.declarations;
+    if (map != lastMap || position != lastPosition) {
       PropertyEntry e;
-      e.key = q.text(1);
-      if (q.integer(2)) {
+      e.key = q.text(2);
+      if (q.integer(3)) {
         PropertyValue v;
-        v.itemType = static_cast<int>(q.integer(3));
-        v.itemList = q.integer(4) != 0;
+        v.itemType = static_cast<int>(q.integer(4));
+        v.itemList = q.integer(5) != 0;
         e.value = std::move(v);
       }
-      positions.push_back(q.integer(0));
       entries.push_back(std::move(e));
+      lastMap = map;
+      lastPosition = position;
     }
+    if (!q.isNull(6) && entries.back().value) entries.back().value->items.push_back(q.text(6));
   }
-  Query items(db_,
-              "SELECT position, text FROM property_items WHERE object_id = ?1 AND map = ?2 "
-              "ORDER BY position, item_index");
-  items.bind(1, objectId).bind(2, static_cast<std::int64_t>(map));
-  std::size_t at = 0;
-  while (items.step()) {
-    std::int64_t position = items.integer(0);
-    while (at < positions.size() && positions[at] < position) ++at;
-    if (at < positions.size() && positions[at] == position && entries[at].value)
-      entries[at].value->items.push_back(items.text(1));
-  }
-  return entries;
+}
+
+}  // namespace
+
+ObjectProperties ObjectStore::allProperties(std::int64_t objectId) {
+  ObjectProperties out;
+  Query q(db_,
+          "SELECT p.map, p.position, p.key, p.has_value, p.item_type, p.item_list, i.text "
+          "FROM properties p LEFT JOIN property_items i "
+          "ON i.object_id = p.object_id AND i.map = p.map AND i.position = p.position "
+          "WHERE p.object_id = ?1 ORDER BY p.map, p.position, i.item_index");
+  q.bind(1, objectId);
+  collectProperties(q, out);
+  return out;
+}
+
+std::vector<PropertyEntry> ObjectStore::properties(std::int64_t objectId, PropertyMap map) {
+  ObjectProperties out;
+  Query q(db_,
+          "SELECT p.map, p.position, p.key, p.has_value, p.item_type, p.item_list, i.text "
+          "FROM properties p LEFT JOIN property_items i "
+          "ON i.object_id = p.object_id AND i.map = p.map AND i.position = p.position "
+          "WHERE p.object_id = ?1 AND p.map = ?2 ORDER BY p.position, i.item_index");
+  q.bind(1, objectId).bind(2, static_cast<std::int64_t>(map));
+  collectProperties(q, out);
+  return map == PropertyMap::Values ? std::move(out.values) : std::move(out.declarations);
 }
 
 void ObjectStore::setProperties(std::int64_t objectId, PropertyMap map,

@@ -3,8 +3,8 @@
 //
 // ObjectStore works on a Database that the caller owns and inside the
 // caller's transaction; it holds no state of its own beyond the reference.
-// Objects are addressed by path; an ObjectRecord is a snapshot of one row
-// together with the path it was found at. Refusals (duplicate name, missing
+// Objects are addressed by path (stored with each object, so that finding one
+// is one indexed lookup); an ObjectRecord is a snapshot of one row. Refusals (duplicate name, missing
 // parent) throw RequestRefused, storage failures StorageError.
 //
 // Not thread-safe (one per Database, like the Database itself).
@@ -51,6 +51,11 @@ struct PropertyEntry {
 // user-defined properties.
 enum class PropertyMap { Values = 0, Declarations = 1 };
 
+struct ObjectProperties {
+  std::vector<PropertyEntry> values;
+  std::vector<PropertyEntry> declarations;
+};
+
 class ObjectStore {
  public:
   explicit ObjectStore(Database& db) : db_(db) {}
@@ -73,16 +78,22 @@ class ObjectStore {
   ObjectRecord move(const ObjectRecord& object, const ObjectRecord& newParent,
                     const std::string& newName);
 
+  // The paths strictly below path lie in [belowStart(path), belowEnd(path)).
+  static std::string belowStart(const std::string& path);
+  static std::string belowEnd(const std::string& path);
+
   // Levels below the object (0 for an object without children).
   std::size_t heightBelow(const ObjectRecord& object);
 
   std::vector<PropertyEntry> properties(std::int64_t objectId, PropertyMap map);
+  // Both maps, read in one query.
+  ObjectProperties allProperties(std::int64_t objectId);
   // Replaces the whole map, keeping the given order.
   void setProperties(std::int64_t objectId, PropertyMap map,
                      const std::vector<PropertyEntry>& entries);
 
  private:
-  ObjectRecord readRow(Query& q, const std::string& parentPath);
+  ObjectRecord readRow(Query& q);
   std::int64_t nextPosition(std::int64_t parentId);
 
   Database& db_;

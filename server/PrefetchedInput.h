@@ -1,7 +1,7 @@
 // Bytes of a connection that were read before a worker took it over.
 //
-// The accepting thread reads each new connection's headers itself (see
-// RequestGate), so a worker's soap context must read those bytes first and
+// A new connection's headers are read before a worker serves it (see
+// IncomingConnection), so a worker's soap context must read those bytes first and
 // the socket after them. The object wraps the context's frecv callback; the
 // fuzz target uses it to feed a whole request from memory (with a socket
 // reader that answers end of input).

@@ -16,8 +16,8 @@ bool bootstrapRepository(Database& db, const PasswordHasher& hasher, const std::
   }
   {
     Query q(db,
-            "INSERT INTO objects(parent_id, name, type_name, kind, position) "
-            "VALUES(NULL, '/', 'Folder', 0, 0)");
+            "INSERT INTO objects(parent_id, name, path, type_name, kind, position) "
+            "VALUES(NULL, '/', '/', 'Folder', 0, 0)");
     q.run();
   }
   ObjectStore objects(db);

@@ -4,13 +4,14 @@ namespace vtxserver {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 constexpr const char kCreateTables[] = R"sql(
 CREATE TABLE objects(
   id INTEGER PRIMARY KEY,
   parent_id INTEGER REFERENCES objects(id) ON DELETE CASCADE,
   name TEXT NOT NULL,
+  path TEXT NOT NULL UNIQUE,
   type_name TEXT NOT NULL,
   kind INTEGER NOT NULL,
   position INTEGER NOT NULL,
@@ -34,12 +35,10 @@ CREATE TABLE property_items(
   PRIMARY KEY(object_id, map, position, item_index),
   FOREIGN KEY(object_id, map, position)
     REFERENCES properties(object_id, map, position) ON DELETE CASCADE);
-CREATE TABLE file_chunks(
-  id INTEGER PRIMARY KEY,
-  object_id INTEGER NOT NULL REFERENCES objects(id) ON DELETE CASCADE,
-  seq INTEGER NOT NULL,
-  data BLOB NOT NULL,
-  UNIQUE(object_id, seq));
+CREATE TABLE file_contents(
+  object_id INTEGER PRIMARY KEY REFERENCES objects(id) ON DELETE CASCADE,
+  content TEXT NOT NULL UNIQUE,
+  size INTEGER NOT NULL);
 CREATE TABLE users(
   object_id INTEGER PRIMARY KEY REFERENCES objects(id) ON DELETE CASCADE,
   name TEXT NOT NULL UNIQUE,
@@ -51,7 +50,7 @@ CREATE TABLE permissions(
   permission TEXT NOT NULL,
   PRIMARY KEY(object_id, user_id, permission));
 CREATE INDEX permissions_by_user ON permissions(user_id);
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 )sql";
 
 }  // namespace
@@ -67,6 +66,7 @@ void ensureSchema(Database& db) {
     db.exec(kCreateTables);
   } else if (version != kSchemaVersion) {
     throw StorageError("the database has schema version " + std::to_string(version) +
+                       (version < kSchemaVersion ? " (written by an older server)" : "") +
                        "; this server reads version " + std::to_string(kSchemaVersion));
   }
   tx.commit();

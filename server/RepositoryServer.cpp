@@ -1,7 +1,11 @@
 #include "RepositoryServer.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -10,15 +14,18 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 
 #include "AccountStore.h"
 #include "Database.h"
+#include "FileContentStore.h"
 #include "OstrellBinding.h"
 #include "RepositoryBootstrap.h"
 #include "RepositorySchema.h"
 #include "RepositoryService.h"
 #include "RequestGate.h"
+#include "SocketIo.h"
 #include "stdsoap2.h"
 
 namespace vtxserver {
@@ -26,6 +33,37 @@ namespace vtxserver {
 namespace {
 
 constexpr int kListenBacklog = 128;
+// How long a worker waits for the rest of a request's start before it hands
+// the connection to the RequestGate; a client sends its headers right after
+// connecting.
+constexpr int kStartGraceMilliseconds = 2;
+// How often an idle worker looks at the stop flag.
+constexpr int kIdleWakeMilliseconds = 100;
+
+// Waits for one of a few descriptors; closes the epoll set when done.
+class WakeSet {
+ public:
+  WakeSet() : fd_(epoll_create1(EPOLL_CLOEXEC)) {
+    if (fd_ < 0) throw std::runtime_error(std::string("epoll_create1: ") + std::strerror(errno));
+  }
+  ~WakeSet() { close(fd_); }
+  WakeSet(const WakeSet&) = delete;
+  WakeSet& operator=(const WakeSet&) = delete;
+  // Exclusive: of the workers waiting for the descriptor, one wakes.
+  void add(int fd) {
+    epoll_event e{};
+    e.events = EPOLLIN | EPOLLEXCLUSIVE;
+    e.data.fd = fd;
+    if (epoll_ctl(fd_, EPOLL_CTL_ADD, fd, &e) != 0)
+      throw std::runtime_error(std::string("epoll_ctl: ") + std::strerror(errno));
+  }
+  void remove(int fd) { epoll_ctl(fd_, EPOLL_CTL_DEL, fd, nullptr); }
+  // The descriptors that are ready (at most 4); empty after the time-out.
+  int wait(epoll_event* events) { return epoll_wait(fd_, events, 4, kIdleWakeMilliseconds); }
+
+ private:
+  int fd_;
+};
 
 std::string soapError(struct soap* soap) {
   char text[512];
@@ -57,9 +95,6 @@ void RepositoryServer::applyLimits(struct soap* soap, const ServerOptions& optio
   soap->maxlevel = options.maxXmlDepth + 1;
   // gSOAP lets one element more through than maxoccurs says.
   soap->maxoccurs = options.maxRepeat - 1;
-  soap->recv_timeout = options.ioTimeoutSeconds;
-  soap->send_timeout = options.ioTimeoutSeconds;
-  soap->transfer_timeout = options.transferTimeoutSeconds;
   // A peer that goes away while we write must not end the process.
   soap->socket_flags = MSG_NOSIGNAL;
 }
@@ -73,9 +108,10 @@ void RepositoryServer::open() {
   fs::path spool = data / "spool";
   fs::create_directories(spool, ec);
   if (ec) throw std::runtime_error("cannot create " + spool.string() + ": " + ec.message());
-  // Spool files are unlinked as soon as they are made; anything left is from
-  // a process that died in between.
+  // Spool files live only as long as their request; anything left is from a
+  // process that died during one.
   for (const auto& leftover : fs::directory_iterator(spool, ec)) fs::remove(leftover.path(), ec);
+  contents_ = std::make_unique<ContentFolder>((data / "contents").string());
   databaseFile_ = (data / "repository.db").string();
 
   hasher_ = std::make_unique<PasswordHasher>(options_.passwordOps,
@@ -89,7 +125,13 @@ void RepositoryServer::open() {
     std::optional<Account> admin = AccountStore(db).administrator();
     if (!admin) throw std::runtime_error("the repository database has no administrator");
     adminName = admin->name;
+    // Contents that no committed row names: a crash between moving an upload
+    // in and its commit, or between a commit and removing what it replaced.
+    std::set<std::string> referenced = FileContentStore(db).allNames();
+    tx.commit();
+    contents_->sweep(referenced);
   }
+  checkpointer_ = std::make_unique<WalCheckpointer>(databaseFile_);
   if (adminName != options_.adminUser)
     std::fprintf(stderr,
                  "repository-server: the administrator of this repository is \"%s\"; "
@@ -106,6 +148,18 @@ void RepositoryServer::open() {
                                    kListenBacklog)))
     throw std::runtime_error("cannot listen on " + options_.bindAddress + ":" +
                              std::to_string(options_.port) + ": " + soapError(master_));
+  // Workers accept without blocking (see work()); accepted sockets inherit
+  // the I/O time-outs.
+  int flags = fcntl(master_->master, F_GETFL);
+  if (flags < 0 || fcntl(master_->master, F_SETFL, flags | O_NONBLOCK) != 0 ||
+      !setSocketTimeouts(master_->master, options_.ioTimeoutSeconds))
+    throw std::runtime_error(std::string("cannot set up the listening socket: ") + std::strerror(errno));
+  // A connection is handed to accept() only once its first bytes have
+  // arrived, so a worker seldom meets one that has sent nothing; one that
+  // stays silent is handed over after about a second and then waits in the
+  // RequestGate like any slow one.
+  int deferSeconds = 1;
+  setsockopt(master_->master, IPPROTO_TCP, TCP_DEFER_ACCEPT, &deferSeconds, sizeof deferSeconds);
   sockaddr_storage bound{};
   socklen_t length = sizeof bound;
   if (getsockname(master_->master, reinterpret_cast<sockaddr*>(&bound), &length) != 0)
@@ -119,21 +173,62 @@ void RepositoryServer::open() {
   env_.reset(new ServiceEnvironment{options_, *sessions_, *loginThrottle_, *hasher_, adminName,
                                     "http://" + host + ":" + std::to_string(port) +
                                         VTX_120::kServicePath,
-                                    port, spool.string()});
+                                    port, spool.string(), *contents_});
 }
 
-void RepositoryServer::work(struct soap* context) {
+void RepositoryServer::work(struct soap* context, RequestGate& gate) {
   try {
     Database db(databaseFile_);
-    {
-      RepositoryService service(context, *env_, db);
-      while (std::optional<PendingConnection> next = queue_.pop()) {
-        context->socket = next->socket;
-        std::snprintf(context->host, sizeof context->host, "%s", next->peerHost.c_str());
-        context->ip = next->peerIp;
-        context->port = next->peerPort;
-        service.serveConnection(std::move(next->alreadyRead));
+    checkpointer_->watch(db);
+    WakeSet wake;
+    wake.add(master_->master);
+    wake.add(queue_.readyFd());
+    bool accepting = true;
+    RepositoryService service(context, *env_, db);
+    auto serve = [&](PendingConnection& next) {
+      context->socket = next.socket;
+      std::snprintf(context->host, sizeof context->host, "%s", next.peerHost.c_str());
+      context->ip = next.peerIp;
+      context->port = next.peerPort;
+      service.serveConnection(std::move(next.alreadyRead));
+    };
+    while (true) {
+      if (std::optional<PendingConnection> queued = queue_.tryPop()) {
+        serve(*queued);
+        continue;
       }
+      if (accepting && stop_.load()) {
+        // Connections not yet accepted are refused when the socket closes.
+        accepting = false;
+        wake.remove(master_->master);
+      }
+      if (!accepting && queue_.finished()) break;
+      if (accepting) {
+        if (std::optional<PendingConnection> fresh =
+                acceptIncoming(master_->master, std::chrono::seconds(options_.headerTimeoutSeconds))) {
+          bool ready = readRequestStart(*fresh);
+          if (!ready && !fresh->closedByPeer) {
+            pollfd p{fresh->socket, POLLIN, 0};
+            if (poll(&p, 1, kStartGraceMilliseconds) > 0) ready = readRequestStart(*fresh);
+          }
+          if (ready) {
+            serve(*fresh);
+          } else if (fresh->closedByPeer) {
+            close(fresh->socket);
+          } else if (!gate.adopt(*fresh)) {
+            // Stopping: only a request whose headers are in is still served.
+            if (fresh->headersComplete)
+              serve(*fresh);
+            else
+              close(fresh->socket);
+          }
+          continue;
+        }
+      }
+      epoll_event events[4];
+      int n = wake.wait(events);
+      for (int i = 0; i < n; ++i)
+        if (events[i].data.fd == queue_.readyFd()) queue_.consumeWakeUp();
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "repository-server: worker stopped: %s\n", e.what());
@@ -145,16 +240,14 @@ void RepositoryServer::work(struct soap* context) {
 }
 
 void RepositoryServer::run() {
+  RequestGate gate(static_cast<std::size_t>(options_.maxWaitingConnections), queue_);
   for (int i = 0; i < options_.workers; ++i) {
-    // Contexts are copied here, before accepting starts, because accepting
-    // writes into the master context.
     struct soap* context = soap_copy(master_);
     if (!context) throw std::bad_alloc();
     context->master = SOAP_INVALID_SOCKET;
-    workers_.emplace_back([this, context] { work(context); });
+    installSocketIo(context);
+    workers_.emplace_back([this, context, &gate] { work(context, gate); });
   }
-  RequestGate gate(master_->master, static_cast<std::size_t>(options_.maxWaitingConnections),
-                   std::chrono::seconds(options_.headerTimeoutSeconds), queue_);
   gate.run(stop_);
   queue_.close();
   for (std::thread& worker : workers_) worker.join();

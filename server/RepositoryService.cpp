@@ -1,5 +1,6 @@
 #include "RepositoryService.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -156,10 +157,11 @@ std::string RepositoryService::parseFailure() const {
 
 void RepositoryService::serveConnection(std::string alreadyRead) {
   prefetched_.set(std::move(alreadyRead));
+  hooks_.transferDeadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(env_.options.transferTimeoutSeconds);
   serve();
   // The response has been sent (or the request failed): only now may the
-  // download's read transaction and the spooled uploads go.
-  responseTransaction_.reset();
+  // download's content files and the spooled uploads go.
   attachments_.clear();
   soap_clr_dime(soap);
   destroy();
@@ -192,16 +194,14 @@ int RepositoryService::dispatch(struct soap* soap) {
 std::string RepositoryService::callerAddress() const { return soap->host; }
 
 RepositoryService::Caller RepositoryService::requireCaller() {
+  // The session carries its account: deleting an account ends its sessions.
   std::optional<Session> session = env_.sessions.current(callerAddress());
   if (!session) throw RequestRefused("not logged in: this operation needs a session");
-  AccountStore accounts(db_);
-  std::optional<Account> account = accounts.byId(session->userId);
-  if (!account) {
-    // The account was deleted while the session lived.
-    env_.sessions.endAllOf(session->userId);
-    throw RequestRefused("not logged in: this operation needs a session");
-  }
-  return Caller{*session, *account};
+  Account account;
+  account.objectId = session->userId;
+  account.name = session->userName;
+  account.isAdmin = session->isAdmin;
+  return Caller{std::move(*session), std::move(account)};
 }
 
 void RepositoryService::requireAdministrator(const Caller& caller) {
@@ -253,8 +253,9 @@ void RepositoryService::fillObject(ns2__SoapModelObject& out, ObjectStore& objec
   out.path = object.path;
   out.typeName = object.typeName;
   std::vector<std::string> childNames = objects.childNames(object);
-  std::vector<PropertyEntry> values = objects.properties(object.id, PropertyMap::Values);
-  std::vector<PropertyEntry> declarations = objects.properties(object.id, PropertyMap::Declarations);
+  ObjectProperties maps = objects.allProperties(object.id);
+  std::vector<PropertyEntry>& values = maps.values;
+  std::vector<PropertyEntry>& declarations = maps.declarations;
   // Counted before anything is copied into the answer.
   std::uint64_t bytes = kWireBytesPerValue * 8 + 2 * object.path.size() + object.name.size() +
                         object.typeName.size() + wireTextBytes(values) + wireTextBytes(declarations);

@@ -170,8 +170,6 @@ class RepositoryService : public VTX_120::OstrellBindingService {
   int (*savedPoll_)(struct soap*) = nullptr;
   // Text of the objects answered so far by this request.
   std::uint64_t answerBytes_ = 0;
-  // A download keeps its read transaction open until its response is sent.
-  std::unique_ptr<Transaction> responseTransaction_;
 };
 
 }  // namespace vtxserver

@@ -1,5 +1,6 @@
 #include "RequestAttachments.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,7 @@ namespace vtxserver {
 
 SpooledAttachment::~SpooledAttachment() {
   if (fd >= 0) close(fd);
+  if (!spoolFile.empty()) unlink(spoolFile.c_str());
 }
 
 RequestAttachments& RequestAttachments::of(struct soap* soap) {
@@ -61,15 +63,13 @@ void* RequestAttachments::openWrite(struct soap* soap, const char* id, const cha
   std::string pattern = self->spoolDir_ + "/upload-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  int fd = mkstemp(name.data());
+  int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) {
     soap_receiver_fault(soap, "cannot store the attachment", std::strerror(errno));
     return nullptr;
   }
-  // The file lives on through its descriptor only, so nothing is left behind
-  // whichever way the request ends.
-  unlink(name.data());
-  self->received_.push_back(std::make_unique<SpooledAttachment>(fd, id ? id : ""));
+  // A file left behind by a process that died is removed at the next start.
+  self->received_.push_back(std::make_unique<SpooledAttachment>(fd, name.data(), id ? id : ""));
   return self->received_.back().get();
 }
 

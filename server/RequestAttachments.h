@@ -2,10 +2,10 @@
 //
 // install() points the soap context's DIME streaming callbacks at this object
 // (found again through the context's ContextHooks),
-// so that received attachments are written to unlinked spool files instead of
-// memory, and attachments sent back are read from file contents in the
-// database chunk by chunk. clear() ends the request: spool files vanish,
-// readers close.
+// so that received attachments are written to spool files instead of memory,
+// and attachments sent back are read from content files in large reads.
+// clear() ends the request: spool files that were not kept vanish, readers
+// close.
 //
 // One per worker (per soap context); not thread-safe.
 #ifndef VTX_SERVER_REQUESTATTACHMENTS_H
@@ -23,13 +23,16 @@ struct soap;
 
 namespace vtxserver {
 
-// One received attachment, spooled to a file that has no name on disk.
+// One received attachment, spooled to a file; the file is removed with this
+// object unless it was moved away (spoolFile cleared).
 struct SpooledAttachment {
-  SpooledAttachment(int fd, std::string id) : fd(fd), id(std::move(id)) {}
+  SpooledAttachment(int fd, std::string spoolFile, std::string id)
+      : fd(fd), spoolFile(std::move(spoolFile)), id(std::move(id)) {}
   ~SpooledAttachment();
   SpooledAttachment(const SpooledAttachment&) = delete;
   SpooledAttachment& operator=(const SpooledAttachment&) = delete;
   int fd;
+  std::string spoolFile;
   std::string id;
   std::uint64_t size = 0;
 };

@@ -44,7 +44,7 @@ int RepositoryService::login(ns1__LoginRequestStruct* request, _ns1__LoginRespon
       throw RequestRefused("login failed: unknown user or wrong password");
     }
     env_.loginThrottle.succeeded(attempt);
-    env_.sessions.open(address, account->name, account->objectId, request->domain);
+    env_.sessions.open(address, account->name, account->objectId, account->isAdmin, request->domain);
     response.soap_default(soap);
     response.activeUri = env_.serviceUrl;
     response.xferAction = 0;

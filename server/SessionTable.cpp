@@ -51,7 +51,7 @@ void SessionTable::evictOldestLocked() {
 }
 
 Session SessionTable::open(const std::string& address, const std::string& userName,
-                           std::int64_t userId, const std::string& workspace) {
+                           std::int64_t userId, bool isAdmin, const std::string& workspace) {
   std::lock_guard<std::mutex> lock(mutex_);
   TimePoint t = now();
   pruneLocked(t);
@@ -60,7 +60,7 @@ Session SessionTable::open(const std::string& address, const std::string& userNa
     list.erase(list.begin());
     --count_;
   }
-  Session s{newSessionId(), userName, userId, workspace, address, t};
+  Session s{newSessionId(), userName, userId, isAdmin, workspace, address, t};
   list.push_back(s);
   ++count_;
   if (count_ > kMaxSessions) evictOldestLocked();

@@ -30,6 +30,7 @@ struct Session {
   std::string id;
   std::string userName;
   std::int64_t userId = 0;
+  bool isAdmin = false;  // of the account, fixed for the account's life
   std::string workspace;
   std::string address;
   std::chrono::steady_clock::time_point lastUsed;
@@ -45,7 +46,7 @@ class SessionTable {
 
   // Starts a session and makes it the address's current one; answers it.
   Session open(const std::string& address, const std::string& userName, std::int64_t userId,
-               const std::string& workspace);
+               bool isAdmin, const std::string& workspace);
   // The address's current session, marked as used now; nullopt when none.
   std::optional<Session> current(const std::string& address);
   // Whether the address has a live session, without marking it as used.

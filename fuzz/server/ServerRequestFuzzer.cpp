@@ -14,6 +14,7 @@
 #include <string>
 
 #include "AccountStore.h"
+#include "ContentFolder.h"
 #include "Database.h"
 #include "LoginThrottle.h"
 #include "PasswordHasher.h"
@@ -71,15 +72,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static Fixture fixture;
   std::error_code ec;
   for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(fixture.workFile.string() + suffix, ec);
+  // Each input starts from the template database, without the contents of
+  // earlier inputs.
+  fs::remove_all(fixture.dir / "contents", ec);
+  ContentFolder contents((fixture.dir / "contents").string());
   fs::copy_file(fixture.templateFile, fixture.workFile, ec);
   if (ec) std::abort();
 
   SessionTable sessions(std::chrono::seconds(3600));
-  sessions.open(kCaller, "root", fixture.adminId, "Default");
+  sessions.open(kCaller, "root", fixture.adminId, true, "Default");
   LoginThrottle throttle(fixture.options.loginFailures);
   ServiceEnvironment env{fixture.options, sessions, throttle, fixture.hasher, "root",
                          "http://127.0.0.1:1/vtx/services/OstrellBinding", 1,
-                         (fixture.dir / "spool").string()};
+                         (fixture.dir / "spool").string(), contents};
   Database db(fixture.workFile.string());
 
   struct soap* context = soap_new2(SOAP_XML_STRICT | SOAP_C_UTFSTRING, SOAP_C_UTFSTRING);

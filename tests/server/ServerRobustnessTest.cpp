@@ -7,6 +7,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <functional>
+#include <random>
 #include <thread>
 
 #include "LoopbackSocket.h"
@@ -202,6 +205,120 @@ TEST_F(ServerTest, AcknowledgedWritesSurviveSigkill) {
   ASSERT_EQ(SOAP_OK, after.download({"/Repository/blob"}, contents));
   ASSERT_EQ(1u, contents.size());
   EXPECT_EQ(std::string("\0\1\2 kept", 8), contents[0]);
+}
+
+// Content for the i-th upload of a stream: its length and bytes differ from
+// every other upload's, so a mixed-up or truncated content shows.
+std::string uploadContent(int i) {
+  std::string content(20000 + (i * 7919) % 150000, '\0');
+  for (std::size_t k = 0; k < content.size(); ++k)
+    content[k] = static_cast<char>((k * 31 + static_cast<std::size_t>(i) * 17) >> 3);
+  return content + "#" + std::to_string(i);
+}
+
+std::size_t filesIn(const std::string& dir) {
+  std::size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) count += entry.is_regular_file();
+  return count;
+}
+
+TEST_F(ServerTest, UploadsAndReplacementsSurviveSigkillExactly) {
+  // Uploads and replacements of a few names run while the server is killed
+  // at a random moment, several times over. After each restart every name
+  // holds the content of its last answered upload, or of the one upload
+  // that was under way when the server died; every stored file can be read;
+  // and the content folder holds exactly one file per stored file (no
+  // orphan survives the start).
+  loginAdmin();
+  ASSERT_EQ(SOAP_OK, client().createObject("/Repository", "up"));
+  constexpr int kNames = 4;
+  struct Expected {
+    std::string answered;  // last answered content ("" when none yet)
+    std::string inFlight;  // sent after it without an answer
+  };
+  std::vector<Expected> expected(kNames);
+  const unsigned seed = static_cast<unsigned>(std::random_device{}());
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  int next = 0;
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    SCOPED_TRACE("cycle " + std::to_string(cycle));
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+      RepositoryTestClient mine(server().url());
+      while (!stop) {
+        int i = next++;
+        Expected& e = expected[static_cast<std::size_t>(i % kNames)];
+        std::string content = uploadContent(i);
+        e.inFlight = content;
+        // The first unanswered upload is the one the kill interrupted;
+        // later attempts would never reach the server.
+        if (mine.upload("/Repository/up", "f" + std::to_string(i % kNames), content) != SOAP_OK) break;
+        e.answered = content;
+        e.inFlight.clear();
+      }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(150 + random() % 400));
+    server().kill();
+    stop = true;
+    writer.join();
+
+    ASSERT_TRUE(server().start()) << server().error();
+    RepositoryTestClient after(server().url());
+    ASSERT_EQ(SOAP_OK, after.login(kAdmin, kAdminPassword)) << after.fault();
+    std::size_t stored = 0;
+    for (int n = 0; n < kNames; ++n) {
+      Expected& e = expected[static_cast<std::size_t>(n)];
+      const std::string path = "/Repository/up/f" + std::to_string(n);
+      SCOPED_TRACE(path);
+      if (!after.exists(path)) {
+        EXPECT_TRUE(e.answered.empty()) << "an answered upload was lost";
+        e.inFlight.clear();
+        continue;
+      }
+      ++stored;
+      std::vector<std::string> contents;
+      ASSERT_EQ(SOAP_OK, after.download({path}, contents)) << after.fault();
+      ASSERT_EQ(1u, contents.size());
+      const bool isAnswered = !e.answered.empty() && contents[0] == e.answered;
+      const bool isInFlight = !e.inFlight.empty() && contents[0] == e.inFlight;
+      EXPECT_TRUE(isAnswered || isInFlight)
+          << "holds " << contents[0].size() << " bytes ending "
+          << contents[0].substr(contents[0].size() > 8 ? contents[0].size() - 8 : 0);
+      // What is there now is what the next cycle must keep.
+      e.answered = contents[0];
+      e.inFlight.clear();
+    }
+    EXPECT_EQ(stored, after.childNames("/Repository/up").size());
+    EXPECT_EQ(stored, filesIn(server().dataDir() + "/contents"));
+    EXPECT_EQ(0u, filesIn(server().dataDir() + "/spool"));
+  }
+  EXPECT_GT(next, 3 * kNames) << "too few uploads were made to test anything";
+}
+
+// Replacing and deleting files leaves exactly the contents still in use.
+TEST_F(ServerTest, ReplacedAndDeletedContentsAreRemoved) {
+  loginAdmin();
+  ASSERT_EQ(SOAP_OK, client().createObject("/Repository", "d"));
+  ASSERT_EQ(SOAP_OK, client().createObject("/Repository/d", "sub"));
+  const std::string contents = server().dataDir() + "/contents";
+  const struct {
+    const char* step;
+    std::function<int()> action;
+    std::size_t contentsAfter;
+  } steps[] = {
+      {"upload a", [&] { return client().upload("/Repository/d", "a", "first"); }, 1},
+      {"replace a", [&] { return client().upload("/Repository/d", "a", "second"); }, 1},
+      {"upload b and c below", [&] { return client().uploadAll("/Repository/d/sub", {{"b", "1"}, {"c", "2"}}); }, 3},
+      {"refused upload", [&] { return client().upload("/Repository/d", "sub", "not a file") == SOAP_OK ? SOAP_OK : 0; }, 3},
+      {"delete the folder", [&] { bool answer = false; int rc = client().remove("/Repository/d/sub", answer); return answer ? rc : -1; }, 1},
+      {"delete a", [&] { bool answer = false; int rc = client().remove("/Repository/d/a", answer); return answer ? rc : -1; }, 0},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    ASSERT_EQ(0, s.action()) << client().fault();
+    EXPECT_EQ(s.contentsAfter, filesIn(contents));
+  }
 }
 
 // A connection that sends its request in pieces, so that a test can act

@@ -58,9 +58,9 @@ class SessionTableTest : public ::testing::Test {
 };
 
 TEST_F(SessionTableTest, MostRecentLiveSessionOfAnAddressIsCurrent) {
-  Session first = table.open("A", "pool1", 1, "Default");
-  Session second = table.open("A", "admin", 2, "Default");
-  table.open("B", "pool2", 3, "Default");
+  Session first = table.open("A", "pool1", 1, false, "Default");
+  Session second = table.open("A", "admin", 2, false, "Default");
+  table.open("B", "pool2", 3, false, "Default");
   EXPECT_EQ(second.id, table.current("A")->id);
   EXPECT_NE(first.id, second.id);
 
@@ -72,7 +72,7 @@ TEST_F(SessionTableTest, MostRecentLiveSessionOfAnAddressIsCurrent) {
 }
 
 TEST_F(SessionTableTest, IdleSessionsEndAndUseKeepsThemAlive) {
-  table.open("A", "u", 1, "W");
+  table.open("A", "u", 1, false, "W");
   now += std::chrono::seconds(8);
   ASSERT_TRUE(table.current("A").has_value());  // marks it used
   now += std::chrono::seconds(8);
@@ -83,8 +83,8 @@ TEST_F(SessionTableTest, IdleSessionsEndAndUseKeepsThemAlive) {
 }
 
 TEST_F(SessionTableTest, AnAddressKeepsABoundedNumberOfSessions) {
-  Session oldest = table.open("A", "first", 1, "W");
-  for (std::size_t i = 0; i < SessionTable::kMaxPerAddress; ++i) table.open("A", "u", 2, "W");
+  Session oldest = table.open("A", "first", 1, false, "W");
+  for (std::size_t i = 0; i < SessionTable::kMaxPerAddress; ++i) table.open("A", "u", 2, false, "W");
   EXPECT_FALSE(table.isLoggedIn("first", "W"));
   EXPECT_EQ(SessionTable::kMaxPerAddress, table.endAllOf(2));
 }
