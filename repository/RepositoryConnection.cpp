@@ -1,7 +1,5 @@
 #include "repository/RepositoryConnection.h"
 
-#include <sys/socket.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include "repository/RepositoryClient.h"
 #include "repository/RepositorySession.h"
 #include "repository/ResponseGuard.h"
+#include "repository/SocketTransport.h"
 #include "repository/service/OstrellBinding.h"
 
 namespace VTX_120 {
@@ -17,11 +16,7 @@ namespace {
 
 void applyTransportSettings(OstrellBinding& proxy) {
   soap* context = proxy.soap;
-  context->socket_flags = MSG_NOSIGNAL;
-  const int timeout = RepositoryConnection::ioTimeoutSeconds();
-  context->connect_timeout = timeout;
-  context->send_timeout = timeout;
-  context->recv_timeout = timeout;
+  installSocketTransport(context, RepositoryConnection::ioTimeoutSeconds());
   context->maxlength = RepositoryConnection::kMaxResponseText;
 }
 
