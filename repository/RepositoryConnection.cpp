@@ -17,6 +17,11 @@ namespace {
 void applyTransportSettings(OstrellBinding& proxy) {
   soap* context = proxy.soap;
   installSocketTransport(context, RepositoryConnection::ioTimeoutSeconds());
+  // The service speaks document/literal, where an answer is a plain tree:
+  // without this, gSOAP keeps multi-reference (id/href) bookkeeping for every
+  // element and walks its whole id table each time a list grows by one
+  // item, a quarter of a small call's instructions.
+  soap_set_imode(context, SOAP_XML_TREE);
   context->maxlength = RepositoryConnection::kMaxResponseText;
 }
 
