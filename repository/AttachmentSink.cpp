@@ -1,14 +1,31 @@
 #include "repository/AttachmentSink.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 namespace VTX_120 {
+
+namespace {
+
+// A large block is fresh memory from the system, and each of its 4 KiB pages
+// would fault on first write as the content arrives; in 2 MiB pages the
+// faults are 512 times fewer. Only a hint: the block works either way.
+void preferHugePages(char* block, size_t size) {
+  constexpr uintptr_t kHugePage = 2u << 20;
+  if (size < 2 * kHugePage) return;
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + kHugePage - 1) & ~(kHugePage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + size) & ~(kHugePage - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+}  // namespace
 
 bool MemorySink::begin(size_t announcedSize) {
   return reserve(announcedSize < kMaxUpfront ? announcedSize : kMaxUpfront);
@@ -17,6 +34,7 @@ bool MemorySink::begin(size_t announcedSize) {
 bool MemorySink::reserve(size_t capacity) {
   // One byte more for the NUL that ends every block handed out.
   std::unique_ptr<char[]> bigger(new char[capacity + 1]);
+  preferHugePages(bigger.get(), capacity + 1);
   if (size_) std::memcpy(bigger.get(), block_.get(), size_);
   block_ = std::move(bigger);
   capacity_ = capacity;

@@ -1,7 +1,5 @@
 #include "repository/RepositoryConnection.h"
 
-#include <sys/socket.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include "repository/RepositoryClient.h"
 #include "repository/RepositorySession.h"
 #include "repository/ResponseGuard.h"
+#include "repository/SocketTransport.h"
 #include "repository/service/OstrellBinding.h"
 
 namespace VTX_120 {
@@ -17,11 +16,12 @@ namespace {
 
 void applyTransportSettings(OstrellBinding& proxy) {
   soap* context = proxy.soap;
-  context->socket_flags = MSG_NOSIGNAL;
-  const int timeout = RepositoryConnection::ioTimeoutSeconds();
-  context->connect_timeout = timeout;
-  context->send_timeout = timeout;
-  context->recv_timeout = timeout;
+  installSocketTransport(context, RepositoryConnection::ioTimeoutSeconds());
+  // The service speaks document/literal, where an answer is a plain tree:
+  // without this, gSOAP keeps multi-reference (id/href) bookkeeping for every
+  // element and walks its whole id table each time a list grows by one
+  // item, a quarter of a small call's instructions.
+  soap_set_imode(context, SOAP_XML_TREE);
   context->maxlength = RepositoryConnection::kMaxResponseText;
 }
 

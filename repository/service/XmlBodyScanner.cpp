@@ -28,6 +28,17 @@ int hexDigit(unsigned char c) {
   return -1;
 }
 
+// ASCII bytes that XML 1.0 carries raw: tab, line feed, carriage return and
+// 0x20-0x7F.
+constexpr struct AsciiXmlChars {
+  bool table[256];
+  constexpr AsciiXmlChars() : table() {
+    for (int c = 0x20; c < 0x80; ++c) table[c] = true;
+    table['\t'] = table['\n'] = table['\r'] = true;
+  }
+  bool operator[](unsigned char c) const { return table[c]; }
+} kAsciiXmlChar;
+
 constexpr std::uint32_t kBeyondUnicode = 0x110000;
 
 std::uint64_t padded(std::uint64_t n) { return (n + 3) & ~std::uint64_t(3); }
@@ -90,11 +101,86 @@ bool XmlBodyScanner::feedXml(const char* data, std::size_t size) {
   if (xmlBytes_ > limits_.maxEnvelopeBytes)
     return refuse("the XML of the " + subject_ + " is larger than " + std::to_string(limits_.maxEnvelopeBytes) +
                   " bytes", Limit::Envelope);
-  for (std::size_t i = 0; i < size; ++i) {
-    unsigned char c = static_cast<unsigned char>(data[i]);
-    if (!checkUtf8(c) || !lex(c)) return false;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
+  std::size_t i = 0;
+  while (i < size) {
+    // Most of a body is plain ASCII inside text, attribute values and tags;
+    // a run of it changes no state but counters, so it goes in one step.
+    if (pendingContinuation_ == 0) {
+      const std::size_t run = plainRun(bytes + i, size - i);
+      if (run > 0) {
+        if (!takeRun(bytes + i, run)) return false;
+        i += run;
+        continue;
+      }
+    }
+    if (!checkUtf8(bytes[i]) || !lex(bytes[i])) return false;
+    ++i;
   }
   return true;
+}
+
+std::size_t XmlBodyScanner::plainRun(const unsigned char* bytes, std::size_t size) const {
+  // Bytes that pass checkUtf8 unchanged and that lex() would treat as nothing
+  // but one more byte of the current text, value or tag. A run in text or in
+  // a value must not start a character reference: only '&' does that when
+  // none is open, and an open one is left to lex().
+  unsigned char stop1, stop2, stop3, stop4;
+  switch (lex_) {
+    case Lex::Text:
+      if (ref_ != Ref::None) return 0;
+      stop1 = stop2 = stop3 = '<';
+      stop4 = '&';
+      break;
+    case Lex::AttrValue:
+      if (ref_ != Ref::None) return 0;
+      stop1 = stop2 = stop3 = quote_;
+      stop4 = '&';
+      break;
+    case Lex::StartTag:
+      stop1 = '"';
+      stop2 = '\'';
+      stop3 = '=';
+      stop4 = '>';
+      break;
+    case Lex::EndTag:
+      stop1 = stop2 = stop3 = stop4 = '>';
+      break;
+    default:
+      return 0;
+  }
+  std::size_t n = 0;
+  while (n < size) {
+    const unsigned char c = bytes[n];
+    if (!kAsciiXmlChar[c] || c == stop1 || c == stop2 || c == stop3 || c == stop4) break;
+    ++n;
+  }
+  return n;
+}
+
+bool XmlBodyScanner::takeRun(const unsigned char* bytes, std::size_t n) {
+  switch (lex_) {
+    case Lex::Text:
+    case Lex::AttrValue:
+      textBytes_ += n;
+      if (textBytes_ > limits_.maxTextBytes) {
+        // Byte by byte the count would trip inside this run, before any
+        // later byte is looked at.
+        textBytes_ = limits_.maxTextBytes;
+        return countText();
+      }
+      return true;
+    case Lex::StartTag:
+      for (std::size_t k = n; k > 0; --k) {
+        if (!isSpace(bytes[k - 1])) {
+          lastTagByte_ = bytes[k - 1];
+          break;
+        }
+      }
+      return true;
+    default:
+      return true;
+  }
 }
 
 bool XmlBodyScanner::checkUtf8(unsigned char c) {

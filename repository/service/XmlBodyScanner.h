@@ -58,6 +58,8 @@ class XmlBodyScanner {
 
   bool refuse(std::string reason, Limit limit = Limit::None);
   bool feedXml(const char* data, std::size_t size);
+  std::size_t plainRun(const unsigned char* bytes, std::size_t size) const;
+  bool takeRun(const unsigned char* bytes, std::size_t n);
   bool checkUtf8(unsigned char c);
   bool lex(unsigned char c);
   bool reference(unsigned char c);
