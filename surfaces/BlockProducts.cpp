@@ -18,7 +18,7 @@ constexpr std::size_t kPackRows = 128;  // rows of a packed into one contiguous 
 #define VTX_LOAD(vector, from) __builtin_memcpy(&(vector), (from), sizeof(Vec4))
 #define VTX_STORE(to, vector) __builtin_memcpy((to), &(vector), sizeof(Vec4))
 
-#define VTX_PER_PROCESSOR __attribute__((target_clones("arch=haswell", "default")))
+#define VTX_PER_PROCESSOR __attribute__((target_clones("avx2", "default")))
 
 }  // namespace
 

@@ -16,7 +16,7 @@ constexpr std::size_t kRowBlock = 256;
 
 // Sum of x[k] y[k] over [begin, end), in four interleaved partial sums so
 // that it runs as vector arithmetic.
-__attribute__((target_clones("arch=haswell", "default")))
+__attribute__((target_clones("avx2", "default")))
 double dot(const double* x, const double* y, std::size_t begin, std::size_t end) {
   double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
   std::size_t k = begin;
@@ -34,7 +34,7 @@ double dot(const double* x, const double* y, std::size_t begin, std::size_t end)
 // each summed strictly in order of k: the same numbers as one column at a
 // time, but the independent sums overlap in the processor.
 constexpr std::size_t kDotColumns = 4;
-__attribute__((target_clones("arch=haswell", "default")))
+__attribute__((target_clones("avx2", "default")))
 void orderedDots(const double* x, const double* const* y, std::size_t columns, std::size_t begin, std::size_t end,
                  double* sums) {
   if (columns == kDotColumns) {
@@ -64,14 +64,14 @@ void orderedDots(const double* x, const double* const* y, std::size_t columns, s
 }
 
 // y[k] += f x[k] over [begin, end).
-__attribute__((target_clones("arch=haswell", "default")))
+__attribute__((target_clones("avx2", "default")))
 void addScaled(double* y, const double* x, double f, std::size_t begin, std::size_t end) {
   for (std::size_t k = begin; k < end; ++k) y[k] += f * x[k];
 }
 
 }  // namespace
 
-__attribute__((target_clones("arch=haswell", "default")))
+__attribute__((target_clones("avx2", "default")))
 void bidiagonalise(ColumnMajorMatrix& a, std::vector<double>& w, std::vector<double>& rv1, double& anorm) {
   const std::size_t m = a.rows;
   const std::size_t n = a.cols;
