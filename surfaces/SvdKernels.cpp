@@ -11,28 +11,6 @@ namespace {
 
 double withSignOf(double magnitude, double sign) { return sign >= 0.0 ? std::fabs(magnitude) : -std::fabs(magnitude); }
 
-// Sum of x[k] y[k] over [begin, end), in four interleaved partial sums so
-// that it runs as vector arithmetic.
-__attribute__((target_clones("avx2", "default")))
-double dot(const double* x, const double* y, std::size_t begin, std::size_t end) {
-  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-  std::size_t k = begin;
-  for (; k + 4 <= end; k += 4) {
-    s0 += x[k] * y[k];
-    s1 += x[k + 1] * y[k + 1];
-    s2 += x[k + 2] * y[k + 2];
-    s3 += x[k + 3] * y[k + 3];
-  }
-  for (; k < end; ++k) s0 += x[k] * y[k];
-  return (s0 + s1) + (s2 + s3);
-}
-
-// y[k] += f x[k] over [begin, end).
-__attribute__((target_clones("avx2", "default")))
-void addScaled(double* y, const double* x, double f, std::size_t begin, std::size_t end) {
-  for (std::size_t k = begin; k < end; ++k) y[k] += f * x[k];
-}
-
 // The bidiagonalisation below must give the same numbers as the plain
 // algorithm, bit for bit: every sum is formed in the same order, and no
 // product is fused with the addition that follows it (no contraction).
@@ -325,83 +303,67 @@ void bidiagonalise(ColumnMajorMatrix& a, std::vector<double>& w, std::vector<dou
 
 namespace {
 
-// One left reflection of the accumulation, as NR-style Golub-Reinsch
-// applies it, restricted to columns (i, end): a(i, j) is cleared, then
-// a(:, j) += ((u . a(:, j)) / u(i)) / w(i) u with u the reflection vector
-// kept in column i; finally column i becomes U's column i.
-void accumulateOneLeft(ColumnMajorMatrix& a, const std::vector<double>& w, std::size_t i, std::size_t end) {
-  const std::size_t m = a.rows;
-  const std::size_t l = i + 1;
-  double g = w[i];
-  for (std::size_t j = l; j < end; ++j) a(i, j) = 0.0;
-  double* ai = a.column(i);
-  if (g != 0.0) {
-    g = 1.0 / g;
-    for (std::size_t j = l; j < end; ++j) {
-      double* aj = a.column(j);
-      const double f = (dot(ai, aj, l, m) / ai[i]) * g;
-      addScaled(aj, ai, f, i, m);
-    }
-    for (std::size_t j = i; j < m; ++j) ai[j] *= g;
-  } else {
-    for (std::size_t j = i; j < m; ++j) ai[j] = 0.0;
-  }
-  ai[i] += 1.0;
-}
-
 // Reflections accumulated together: their product I + Y T Y^T (compact WY
-// form) is applied to the columns right of the panel with matrix products.
+// form) is applied with matrix products.
 constexpr std::size_t kPanelWidth = 32;
 
 }  // namespace
 
+// U = H(0) ... H(k - 1) applied to the first cols columns of the identity,
+// with H(i) = I + u u^T / (u(i) w(i)) for the reflection vector u kept in
+// column i (rows i..), or H(i) = I when w(i) is 0. From the last panel of
+// reflections to the first, the panel's columns are set to those of the
+// identity and the panel's product is applied to them and to every column
+// right of them.
 void accumulateLeft(ColumnMajorMatrix& a, const std::vector<double>& w) {
   const std::size_t m = a.rows;
   const std::size_t n = a.cols;
-  std::vector<double> y, t, gram, work;
+  std::vector<double> y, t, gram, work, tw, tau;
   for (std::size_t i1 = std::min(m, n); i1 > 0;) {
     const std::size_t i0 = i1 > kPanelWidth ? i1 - kPanelWidth : 0;
     const std::size_t width = i1 - i0;
-    const std::size_t trailing = n - i1;
-    if (trailing > 0) {
-      const std::size_t height = m - i0;
-      for (std::size_t j = i1; j < n; ++j)
-        for (std::size_t i = i0; i < i1; ++i) a(i, j) = 0.0;
-      // Y: the panel's reflection vectors, rows i0.. (zero above each one's start).
-      y.assign(height * width, 0.0);
-      std::vector<double> tau(width, 0.0);
-      for (std::size_t p = 0; p < width; ++p) {
-        const std::size_t col = i0 + p;
-        std::copy(a.column(col) + col, a.column(col) + m, y.data() + p * height + p);
-        if (w[col] != 0.0) tau[p] = (1.0 / w[col]) / a(col, col);
-      }
-      // T: upper triangular, built column by column so that
-      // H(i0) ... H(i1 - 1) = I + Y T Y^T with H(p) = I + tau(p) u(p) u(p)^T.
-      gram.assign(width * width, 0.0);
-      transposedProduct(height, width, width, y.data(), height, y.data(), height, gram.data(), width);
-      t.assign(width * width, 0.0);
-      for (std::size_t p = 0; p < width; ++p) {
-        t[p + p * width] = tau[p];
-        for (std::size_t q = 0; q < p; ++q) {
-          double sum = 0.0;
-          for (std::size_t s = q; s < p; ++s) sum += t[q + s * width] * gram[s + p * width];
-          t[q + p * width] = tau[p] * sum;
-        }
-      }
-      // C += Y (T (Y^T C)) for C = rows i0.., columns i1..
-      double* c = a.column(i1) + i0;
-      work.assign(width * trailing, 0.0);
-      transposedProduct(height, trailing, width, y.data(), height, c, m, work.data(), width);
-      std::vector<double> tw(width * trailing, 0.0);
-      for (std::size_t j = 0; j < trailing; ++j)
-        for (std::size_t p = 0; p < width; ++p) {
-          double sum = 0.0;
-          for (std::size_t s = p; s < width; ++s) sum += t[p + s * width] * work[s + j * width];
-          tw[p + j * width] = sum;
-        }
-      addProduct(height, trailing, width, y.data(), height, tw.data(), width, c, m);
+    const std::size_t height = m - i0;
+    const std::size_t cols = n - i0;
+    // Rows i0..i1 of the columns right of the panel still hold the right
+    // reflections; U has zeros there until the panel's product adds to them.
+    for (std::size_t j = i1; j < n; ++j)
+      for (std::size_t i = i0; i < i1; ++i) a(i, j) = 0.0;
+    // Y: the panel's reflection vectors, rows i0.. (zero above each one's start).
+    y.assign(height * width, 0.0);
+    tau.assign(width, 0.0);
+    for (std::size_t p = 0; p < width; ++p) {
+      const std::size_t col = i0 + p;
+      std::copy(a.column(col) + col, a.column(col) + m, y.data() + p * height + p);
+      if (w[col] != 0.0) tau[p] = (1.0 / w[col]) / a(col, col);
+      double* target = a.column(col) + i0;
+      std::fill(target, target + height, 0.0);
+      target[p] = 1.0;
     }
-    for (std::size_t i = i1; i-- > i0;) accumulateOneLeft(a, w, i, i1);
+    // T: upper triangular, built column by column so that
+    // H(i0) ... H(i1 - 1) = I + Y T Y^T with H(p) = I + tau(p) u(p) u(p)^T.
+    gram.assign(width * width, 0.0);
+    transposedProduct(height, width, width, y.data(), height, y.data(), height, gram.data(), width);
+    t.assign(width * width, 0.0);
+    for (std::size_t p = 0; p < width; ++p) {
+      t[p + p * width] = tau[p];
+      for (std::size_t q = 0; q < p; ++q) {
+        double sum = 0.0;
+        for (std::size_t s = q; s < p; ++s) sum += t[q + s * width] * gram[s + p * width];
+        t[q + p * width] = tau[p] * sum;
+      }
+    }
+    // C += Y (T (Y^T C)) for C = rows i0.., columns i0..
+    double* c = a.column(i0) + i0;
+    work.assign(width * cols, 0.0);
+    transposedProduct(height, cols, width, y.data(), height, c, m, work.data(), width);
+    tw.assign(width * cols, 0.0);
+    for (std::size_t j = 0; j < cols; ++j)
+      for (std::size_t p = 0; p < width; ++p) {
+        double sum = 0.0;
+        for (std::size_t s = p; s < width; ++s) sum += t[p + s * width] * work[s + j * width];
+        tw[p + j * width] = sum;
+      }
+    addProduct(height, cols, width, y.data(), height, tw.data(), width, c, m);
     i1 = i0;
   }
 }
