@@ -115,12 +115,19 @@ void transposedProductPlain(std::size_t rows, std::size_t cols, std::size_t dept
 // The same products with fused multiply-adds, for processors that have them.
 constexpr std::size_t kFmaTileRows = 8;  // two vectors of four
 constexpr std::size_t kFmaTileCols = 6;
-constexpr std::size_t kFmaPackRows = 96;  // a block of a of all depth stays in the second-level cache
+constexpr std::size_t kFmaPackRows = 512;  // a block of a of all depth stays in the second-level cache
 
-__attribute__((target("avx2,fma"))) void addProductFma(std::size_t rows, std::size_t cols, std::size_t depth,
-                                                       const double* a, std::size_t lda, const double* b,
-                                                       std::size_t ldb, double* c, std::size_t ldc) {
-  if (rows == 0 || cols == 0 || depth == 0) return;
+// With accumulate, c += a b; otherwise c = a b, and c is never read.
+template <bool accumulate>
+__attribute__((target("avx2,fma"))) void productFma(std::size_t rows, std::size_t cols, std::size_t depth,
+                                                    const double* a, std::size_t lda, const double* b,
+                                                    std::size_t ldb, double* c, std::size_t ldc) {
+  if (rows == 0 || cols == 0) return;
+  if (depth == 0) {
+    if (!accumulate)
+      for (std::size_t j = 0; j < cols; ++j) std::fill_n(c + j * ldc, rows, 0.0);
+    return;
+  }
   // b in panels of six columns, row by row: [k * 6 + column], zero padded.
   const std::size_t panels = (cols + kFmaTileCols - 1) / kFmaTileCols;
   std::vector<double> packedB(panels * depth * kFmaTileCols, 0.0);
@@ -141,6 +148,11 @@ __attribute__((target("avx2,fma"))) void addProductFma(std::size_t rows, std::si
       const std::size_t tileCols = std::min(kFmaTileCols, cols - p * kFmaTileCols);
       for (std::size_t rr = 0; rr < blockRows; rr += kFmaTileRows) {
         const double* pa = packedA.data() + rr;
+        if (accumulate && rr + kFmaTileRows < blockRows)
+          // The next tile's part of c is on its way while this one is computed.
+          for (std::size_t q = 0; q < tileCols; ++q)
+            _mm_prefetch(reinterpret_cast<const char*>(c + r0 + rr + kFmaTileRows + (p * kFmaTileCols + q) * ldc),
+                         _MM_HINT_T0);
         __m256d c00 = _mm256_setzero_pd(), c01 = c00, c10 = c00, c11 = c00, c20 = c00, c21 = c00;
         __m256d c30 = c00, c31 = c00, c40 = c00, c41 = c00, c50 = c00, c51 = c00;
         for (std::size_t k = 0; k < depth; ++k) {
@@ -172,13 +184,18 @@ __attribute__((target("avx2,fma"))) void addProductFma(std::size_t rows, std::si
         for (std::size_t q = 0; q < tileCols; ++q) {
           double* out = c + r0 + rr + (p * kFmaTileCols + q) * ldc;
           if (tileRows == kFmaTileRows) {
-            _mm256_storeu_pd(out, _mm256_add_pd(_mm256_loadu_pd(out), tile[q][0]));
-            _mm256_storeu_pd(out + 4, _mm256_add_pd(_mm256_loadu_pd(out + 4), tile[q][1]));
+            if (accumulate) {
+              _mm256_storeu_pd(out, _mm256_add_pd(_mm256_loadu_pd(out), tile[q][0]));
+              _mm256_storeu_pd(out + 4, _mm256_add_pd(_mm256_loadu_pd(out + 4), tile[q][1]));
+            } else {
+              _mm256_storeu_pd(out, tile[q][0]);
+              _mm256_storeu_pd(out + 4, tile[q][1]);
+            }
           } else {
             double sums[kFmaTileRows];
             _mm256_storeu_pd(sums, tile[q][0]);
             _mm256_storeu_pd(sums + 4, tile[q][1]);
-            for (std::size_t r = 0; r < tileRows; ++r) out[r] += sums[r];
+            for (std::size_t r = 0; r < tileRows; ++r) out[r] = accumulate ? out[r] + sums[r] : sums[r];
           }
         }
       }
@@ -245,9 +262,19 @@ bool hasFma() {
 void addProduct(std::size_t rows, std::size_t cols, std::size_t depth, const double* a, std::size_t lda,
                 const double* b, std::size_t ldb, double* c, std::size_t ldc) {
   if (hasFma())
-    addProductFma(rows, cols, depth, a, lda, b, ldb, c, ldc);
+    productFma<true>(rows, cols, depth, a, lda, b, ldb, c, ldc);
   else
     addProductPlain(rows, cols, depth, a, lda, b, ldb, c, ldc);
+}
+
+void product(std::size_t rows, std::size_t cols, std::size_t depth, const double* a, std::size_t lda,
+             const double* b, std::size_t ldb, double* c, std::size_t ldc) {
+  if (hasFma()) {
+    productFma<false>(rows, cols, depth, a, lda, b, ldb, c, ldc);
+    return;
+  }
+  for (std::size_t j = 0; j < cols; ++j) std::fill_n(c + j * ldc, rows, 0.0);
+  addProductPlain(rows, cols, depth, a, lda, b, ldb, c, ldc);
 }
 
 void transposedProduct(std::size_t rows, std::size_t cols, std::size_t depth, const double* a, std::size_t lda,

@@ -14,6 +14,10 @@ namespace VTX_120 {
 void addProduct(std::size_t rows, std::size_t cols, std::size_t depth, const double* a, std::size_t lda,
                 const double* b, std::size_t ldb, double* c, std::size_t ldc);
 
+// c (rows x cols, ldc) = a (rows x depth, lda) * b (depth x cols, ldb); c is only written.
+void product(std::size_t rows, std::size_t cols, std::size_t depth, const double* a, std::size_t lda,
+             const double* b, std::size_t ldb, double* c, std::size_t ldc);
+
 // c (depth x cols, ldc) = a^T b for a (rows x depth, lda) and b (rows x cols, ldb).
 void transposedProduct(std::size_t rows, std::size_t cols, std::size_t depth, const double* a, std::size_t lda,
                        const double* b, std::size_t ldb, double* c, std::size_t ldc);

@@ -375,12 +375,8 @@ void multiplyInPlace(ColumnMajorMatrix& a, const ColumnMajorMatrix& q) {
   std::vector<double> block(kRows * n);
   for (std::size_t r0 = 0; r0 < m; r0 += kRows) {
     const std::size_t rows = std::min(kRows, m - r0);
-    for (std::size_t k = 0; k < n; ++k) {
-      double* from = a.column(k) + r0;
-      std::copy_n(from, rows, block.data() + k * rows);
-      std::fill_n(from, rows, 0.0);
-    }
-    addProduct(rows, n, n, block.data(), rows, q.values.data(), n, a.values.data() + r0, m);
+    for (std::size_t k = 0; k < n; ++k) std::copy_n(a.column(k) + r0, rows, block.data() + k * rows);
+    product(rows, n, n, block.data(), rows, q.values.data(), n, a.values.data() + r0, m);
   }
 }
 
