@@ -1,15 +1,18 @@
 #include "surfaces/BlockProducts.h"
 
-#include <algorithm>
 #include <immintrin.h>
+
+#include <algorithm>
 #include <vector>
+
+#include "surfaces/SvdInstructionSet.h"
 
 namespace VTX_120 {
 namespace {
 
 typedef double Vec4 __attribute__((vector_size(32)));
 
-constexpr std::size_t kTileRows = 8;   // two vectors of four
+constexpr std::size_t kTileRows = 8;  // two vectors of four
 constexpr std::size_t kTileCols = 4;
 constexpr std::size_t kPackRows = 128;  // rows of a packed into one contiguous block
 
@@ -19,11 +22,9 @@ constexpr std::size_t kPackRows = 128;  // rows of a packed into one contiguous 
 #define VTX_LOAD(vector, from) __builtin_memcpy(&(vector), (from), sizeof(Vec4))
 #define VTX_STORE(to, vector) __builtin_memcpy((to), &(vector), sizeof(Vec4))
 
-#define VTX_PER_PROCESSOR __attribute__((target_clones("avx2", "default")))
-
-VTX_PER_PROCESSOR
+// The baseline versions, for processors without AVX2 and FMA.
 void addProductPlain(std::size_t rows, std::size_t cols, std::size_t depth, const double* a, std::size_t lda,
-                const double* b, std::size_t ldb, double* c, std::size_t ldc) {
+                     const double* b, std::size_t ldb, double* c, std::size_t ldc) {
   if (rows == 0 || cols == 0 || depth == 0) return;
   // b in panels of four columns, row by row: [k * 4 + column].
   const std::size_t panels = (cols + kTileCols - 1) / kTileCols;
@@ -70,9 +71,8 @@ void addProductPlain(std::size_t rows, std::size_t cols, std::size_t depth, cons
   }
 }
 
-VTX_PER_PROCESSOR
 void transposedProductPlain(std::size_t rows, std::size_t cols, std::size_t depth, const double* a, std::size_t lda,
-                       const double* b, std::size_t ldb, double* c, std::size_t ldc) {
+                            const double* b, std::size_t ldb, double* c, std::size_t ldc) {
   for (std::size_t j = 0; j < cols; ++j)
     for (std::size_t p = 0; p < depth; ++p) c[p + j * ldc] = 0.0;
   constexpr std::size_t kOutA = 4;
@@ -120,8 +120,8 @@ constexpr std::size_t kFmaPackRows = 512;  // a block of a of all depth stays in
 // With accumulate, c += a b; otherwise c = a b, and c is never read.
 template <bool accumulate>
 __attribute__((target("avx2,fma"))) void productFma(std::size_t rows, std::size_t cols, std::size_t depth,
-                                                    const double* a, std::size_t lda, const double* b,
-                                                    std::size_t ldb, double* c, std::size_t ldc) {
+                                                    const double* a, std::size_t lda, const double* b, std::size_t ldb,
+                                                    double* c, std::size_t ldc) {
   if (rows == 0 || cols == 0) return;
   if (depth == 0) {
     if (!accumulate)
@@ -178,8 +178,7 @@ __attribute__((target("avx2,fma"))) void productFma(std::size_t rows, std::size_
           c50 = _mm256_fmadd_pd(a0, bq, c50);
           c51 = _mm256_fmadd_pd(a1, bq, c51);
         }
-        const __m256d tile[kFmaTileCols][2] = {{c00, c01}, {c10, c11}, {c20, c21},
-                                               {c30, c31}, {c40, c41}, {c50, c51}};
+        const __m256d tile[kFmaTileCols][2] = {{c00, c01}, {c10, c11}, {c20, c21}, {c30, c31}, {c40, c41}, {c50, c51}};
         const std::size_t tileRows = std::min(kFmaTileRows, blockRows - rr);
         for (std::size_t q = 0; q < tileCols; ++q) {
           double* out = c + r0 + rr + (p * kFmaTileCols + q) * ldc;
@@ -252,24 +251,19 @@ __attribute__((target("avx2,fma"))) void transposedProductFma(std::size_t rows, 
   }
 }
 
-bool hasFma() {
-  static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  return supported;
-}
-
 }  // namespace
 
 void addProduct(std::size_t rows, std::size_t cols, std::size_t depth, const double* a, std::size_t lda,
                 const double* b, std::size_t ldb, double* c, std::size_t ldc) {
-  if (hasFma())
+  if (svdUsesFma())
     productFma<true>(rows, cols, depth, a, lda, b, ldb, c, ldc);
   else
     addProductPlain(rows, cols, depth, a, lda, b, ldb, c, ldc);
 }
 
-void product(std::size_t rows, std::size_t cols, std::size_t depth, const double* a, std::size_t lda,
-             const double* b, std::size_t ldb, double* c, std::size_t ldc) {
-  if (hasFma()) {
+void product(std::size_t rows, std::size_t cols, std::size_t depth, const double* a, std::size_t lda, const double* b,
+             std::size_t ldb, double* c, std::size_t ldc) {
+  if (svdUsesFma()) {
     productFma<false>(rows, cols, depth, a, lda, b, ldb, c, ldc);
     return;
   }
@@ -279,7 +273,7 @@ void product(std::size_t rows, std::size_t cols, std::size_t depth, const double
 
 void transposedProduct(std::size_t rows, std::size_t cols, std::size_t depth, const double* a, std::size_t lda,
                        const double* b, std::size_t ldb, double* c, std::size_t ldc) {
-  if (hasFma())
+  if (svdUsesFma())
     transposedProductFma(rows, cols, depth, a, lda, b, ldb, c, ldc);
   else
     transposedProductPlain(rows, cols, depth, a, lda, b, ldb, c, ldc);

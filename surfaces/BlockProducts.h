@@ -1,8 +1,9 @@
 // Matrix products on column-major blocks for the decomposition's blocked
 // stages: the work that is cubic in the column count and linear in the row
 // count runs here, at close to the processor's arithmetic rate. Each
-// function picks, once per process, a version for the processor it runs on.
-// Stateless; safe from any thread.
+// function runs with fused multiply-adds where the processor has them and
+// the calling thread is not held to the baseline (SvdInstructionSet.h); the
+// two versions round differently. Stateless; safe from any thread.
 #ifndef VTX_SURFACES_BLOCKPRODUCTS_H
 #define VTX_SURFACES_BLOCKPRODUCTS_H
 
@@ -15,8 +16,8 @@ void addProduct(std::size_t rows, std::size_t cols, std::size_t depth, const dou
                 const double* b, std::size_t ldb, double* c, std::size_t ldc);
 
 // c (rows x cols, ldc) = a (rows x depth, lda) * b (depth x cols, ldb); c is only written.
-void product(std::size_t rows, std::size_t cols, std::size_t depth, const double* a, std::size_t lda,
-             const double* b, std::size_t ldb, double* c, std::size_t ldc);
+void product(std::size_t rows, std::size_t cols, std::size_t depth, const double* a, std::size_t lda, const double* b,
+             std::size_t ldb, double* c, std::size_t ldc);
 
 // c (depth x cols, ldc) = a^T b for a (rows x depth, lda) and b (rows x cols, ldb).
 void transposedProduct(std::size_t rows, std::size_t cols, std::size_t depth, const double* a, std::size_t lda,

@@ -1,10 +1,12 @@
 #include "surfaces/SvdKernels.h"
 
-#include <algorithm>
-#include <cmath>
 #include <immintrin.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "surfaces/BlockProducts.h"
+#include "surfaces/SvdInstructionSet.h"
 
 namespace VTX_120 {
 namespace {
@@ -17,11 +19,6 @@ double withSignOf(double magnitude, double sign) { return sign >= 0.0 ? std::fab
 #if defined(__clang__)
 #pragma clang fp contract(off)
 #endif
-
-bool hasAvx2() {
-  static const bool supported = __builtin_cpu_supports("avx2");
-  return supported;
-}
 
 // The column sums of a left reflection: dots[c] = sum over k in [begin, end)
 // of u[k] a_c[k], for the columns a_c = first + c * stride, each summed
@@ -62,7 +59,7 @@ void orderedColumnDotsPlain(const double* u, const double* first, std::size_t st
 // the additions.
 template <std::size_t tiles>
 __attribute__((target("avx2"))) void orderedDotTilesAvx2(const double* u, const double* const* columns,
-                                                        std::size_t begin, std::size_t end, double* dots) {
+                                                         std::size_t begin, std::size_t end, double* dots) {
   __m256d acc[tiles];
   for (std::size_t t = 0; t < tiles; ++t) acc[t] = _mm256_setzero_pd();
   std::size_t k = begin;
@@ -101,8 +98,8 @@ __attribute__((target("avx2"))) void orderedDotTilesAvx2(const double* u, const 
 }
 
 __attribute__((target("avx2"))) void orderedColumnDotsAvx2(const double* u, const double* first, std::size_t stride,
-                                                          std::size_t columns, std::size_t begin, std::size_t end,
-                                                          double* dots) {
+                                                           std::size_t columns, std::size_t begin, std::size_t end,
+                                                           double* dots) {
   constexpr std::size_t kWide = 4;  // tiles of four columns in one sweep
   const double* pointers[4 * kWide];
   std::size_t c = 0;
@@ -121,9 +118,9 @@ __attribute__((target("avx2"))) void orderedColumnDotsAvx2(const double* u, cons
   }
 }
 
-void orderedColumnDots(const double* u, const double* first, std::size_t stride, std::size_t columns,
-                       std::size_t begin, std::size_t end, double* dots) {
-  if (hasAvx2())
+void orderedColumnDots(const double* u, const double* first, std::size_t stride, std::size_t columns, std::size_t begin,
+                       std::size_t end, double* dots) {
+  if (svdUsesAvx2())
     orderedColumnDotsAvx2(u, first, stride, columns, begin, end, dots);
   else
     orderedColumnDotsPlain(u, first, stride, columns, begin, end, dots);
@@ -163,8 +160,8 @@ void updateRowsPlain(ColumnMajorMatrix& a, std::size_t r0, std::size_t r1, std::
 // The same updates on tiles of sixteen rows held in registers across all
 // columns; the rows left over go the plain way.
 __attribute__((target("avx2"))) void updateRowsAvx2(ColumnMajorMatrix& a, std::size_t r0, std::size_t r1,
-                                                   std::size_t first, const double* u, const double* left,
-                                                   const double* v, const double* right) {
+                                                    std::size_t first, const double* u, const double* left,
+                                                    const double* v, const double* right) {
   const std::size_t m = a.rows;
   const std::size_t cols = a.cols;
   constexpr std::size_t kTile = 16;
@@ -222,7 +219,7 @@ __attribute__((target("avx2"))) void updateRowsAvx2(ColumnMajorMatrix& a, std::s
 
 void updateRows(ColumnMajorMatrix& a, std::size_t r0, std::size_t r1, std::size_t first, const double* u,
                 const double* left, const double* v, const double* right) {
-  if (hasAvx2())
+  if (svdUsesAvx2())
     updateRowsAvx2(a, r0, r1, first, u, left, v, right);
   else
     updateRowsPlain(a, r0, r1, first, u, left, v, right);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ReferenceSvd.h"
+#include "surfaces/SvdInstructionSet.h"
 
 extern "C" void dgesvd_(const char* jobu, const char* jobvt, const int* m, const int* n, double* a, const int* lda,
                         double* s, double* u, const int* ldu, double* vt, const int* ldvt, double* work,
@@ -135,6 +136,41 @@ TEST(Svd, FactorsRebuildTheMatrixAndKeepTheReferenceOrderAndSigns) {
       for (std::size_t i = 0; i < m; ++i) uWorst = std::max(uWorst, std::fabs(u(i, k) - reference.u[i * n + k]));
       EXPECT_LE(uWorst, 1e-12) << "U column " << k;
     }
+  }
+}
+
+// The vector kernels must give the baseline's bidiagonal form bit for bit
+// (so the same w and V) and U up to the rounding of fused multiply-adds. The
+// shapes shrink through every remainder of the kernels' row tiles and
+// column groups as the steps go on.
+TEST(Svd, VectorKernelsMatchTheBaselineKernels) {
+  if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "this processor runs the baseline kernels only";
+  const Shape shapes[] = {
+      {"tall 1037x45", 1037, 45, normalEntry},
+      {"graded columns 300x37", 300, 37,
+       [](std::size_t, std::size_t j, std::mt19937_64& r) { return normalEntry(0, 0, r) * std::pow(2.0, -double(j)); }},
+      {"zero column 203x37", 203, 37,
+       [](std::size_t, std::size_t j, std::mt19937_64& r) { return j == 5 ? 0.0 : normalEntry(0, 0, r); }},
+      {"wide 19x41", 19, 41, normalEntry},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.label);
+    const std::size_t m = shape.rows, n = shape.cols;
+    const std::vector<double> a = rowMajor(shape);
+    ColumnMajorMatrix vectorU = toColumnMajor(a, m, n), baselineU = vectorU;
+    std::vector<double> vectorW, baselineW;
+    ColumnMajorMatrix vectorV, baselineV;
+    ASSERT_EQ(computeSvd(vectorU, vectorW, vectorV), SvdOutcome::Converged);
+    {
+      BaselineSvdKernels baseline;
+      ASSERT_EQ(computeSvd(baselineU, baselineW, baselineV), SvdOutcome::Converged);
+    }
+    EXPECT_EQ(vectorW, baselineW);
+    EXPECT_EQ(vectorV.values, baselineV.values);
+    double uWorst = 0.0;
+    for (std::size_t i = 0; i < vectorU.values.size(); ++i)
+      uWorst = std::max(uWorst, std::fabs(vectorU.values[i] - baselineU.values[i]));
+    EXPECT_LE(uWorst, 1e-13);
   }
 }
 
