@@ -251,32 +251,169 @@ __attribute__((target("avx2,fma"))) void transposedProductFma(std::size_t rows, 
   }
 }
 
+// The product on 512-bit vectors: tiles of sixteen rows and twelve columns.
+constexpr std::size_t kWideTileRows = 16;  // two vectors of eight
+constexpr std::size_t kWideTileCols = 12;
+
+template <bool accumulate>
+__attribute__((target("avx512f"))) void productAvx512(std::size_t rows, std::size_t cols, std::size_t depth,
+                                                      const double* a, std::size_t lda, const double* b,
+                                                      std::size_t ldb, double* c, std::size_t ldc) {
+  if (rows == 0 || cols == 0) return;
+  if (depth == 0) {
+    if (!accumulate)
+      for (std::size_t j = 0; j < cols; ++j) std::fill_n(c + j * ldc, rows, 0.0);
+    return;
+  }
+  const std::size_t panels = (cols + kWideTileCols - 1) / kWideTileCols;
+  std::vector<double> packedB(panels * depth * kWideTileCols, 0.0);
+  for (std::size_t p = 0; p < panels; ++p)
+    for (std::size_t k = 0; k < depth; ++k)
+      for (std::size_t q = 0; q < kWideTileCols && p * kWideTileCols + q < cols; ++q)
+        packedB[(p * depth + k) * kWideTileCols + q] = b[k + (p * kWideTileCols + q) * ldb];
+  std::vector<double> packedA(kFmaPackRows * depth);
+  for (std::size_t r0 = 0; r0 < rows; r0 += kFmaPackRows) {
+    const std::size_t blockRows = std::min(kFmaPackRows, rows - r0);
+    for (std::size_t k = 0; k < depth; ++k) {
+      double* to = packedA.data() + k * kFmaPackRows;
+      std::copy_n(a + r0 + k * lda, blockRows, to);
+      std::fill(to + blockRows, to + kFmaPackRows, 0.0);
+    }
+    for (std::size_t p = 0; p < panels; ++p) {
+      const double* pb = packedB.data() + p * depth * kWideTileCols;
+      const std::size_t tileCols = std::min(kWideTileCols, cols - p * kWideTileCols);
+      for (std::size_t rr = 0; rr < blockRows; rr += kWideTileRows) {
+        const double* pa = packedA.data() + rr;
+        if (accumulate && rr + kWideTileRows < blockRows)
+          for (std::size_t q = 0; q < tileCols; ++q)
+            _mm_prefetch(reinterpret_cast<const char*>(c + r0 + rr + kWideTileRows + (p * kWideTileCols + q) * ldc),
+                         _MM_HINT_T0);
+        __m512d acc[kWideTileCols][2];
+#pragma GCC unroll 12
+        for (std::size_t q = 0; q < kWideTileCols; ++q) acc[q][0] = acc[q][1] = _mm512_setzero_pd();
+        for (std::size_t k = 0; k < depth; ++k) {
+          const __m512d a0 = _mm512_loadu_pd(pa + k * kFmaPackRows);
+          const __m512d a1 = _mm512_loadu_pd(pa + k * kFmaPackRows + 8);
+          const double* bk = pb + k * kWideTileCols;
+#pragma GCC unroll 12
+          for (std::size_t q = 0; q < kWideTileCols; ++q) {
+            const __m512d bq = _mm512_set1_pd(bk[q]);
+            acc[q][0] = _mm512_fmadd_pd(a0, bq, acc[q][0]);
+            acc[q][1] = _mm512_fmadd_pd(a1, bq, acc[q][1]);
+          }
+        }
+        const std::size_t tileRows = std::min(kWideTileRows, blockRows - rr);
+#pragma GCC unroll 12
+        for (std::size_t q = 0; q < kWideTileCols; ++q) {
+          if (q >= tileCols) break;
+          double* out = c + r0 + rr + (p * kWideTileCols + q) * ldc;
+          if (tileRows == kWideTileRows) {
+            if (accumulate) {
+              _mm512_storeu_pd(out, _mm512_add_pd(_mm512_loadu_pd(out), acc[q][0]));
+              _mm512_storeu_pd(out + 8, _mm512_add_pd(_mm512_loadu_pd(out + 8), acc[q][1]));
+            } else {
+              _mm512_storeu_pd(out, acc[q][0]);
+              _mm512_storeu_pd(out + 8, acc[q][1]);
+            }
+          } else {
+            double sums[kWideTileRows];
+            _mm512_storeu_pd(sums, acc[q][0]);
+            _mm512_storeu_pd(sums + 8, acc[q][1]);
+            for (std::size_t r = 0; r < tileRows; ++r) out[r] = accumulate ? out[r] + sums[r] : sums[r];
+          }
+        }
+      }
+    }
+  }
+}
+
+__attribute__((target("avx512f"))) void transposedProductAvx512(std::size_t rows, std::size_t cols, std::size_t depth,
+                                                                const double* a, std::size_t lda, const double* b,
+                                                                std::size_t ldb, double* c, std::size_t ldc) {
+  for (std::size_t j = 0; j < cols; ++j)
+    for (std::size_t p = 0; p < depth; ++p) c[p + j * ldc] = 0.0;
+  constexpr std::size_t kOutA = 4;
+  constexpr std::size_t kOutB = 3;
+  constexpr std::size_t kBlockRows = 512;  // the row block of a and b stays in cache
+  for (std::size_t r0 = 0; r0 < rows; r0 += kBlockRows) {
+    const std::size_t blockRows = std::min(kBlockRows, rows - r0);
+    const std::size_t vectorRows = blockRows / 8 * 8;
+    for (std::size_t j0 = 0; j0 < cols; j0 += kOutB) {
+      const std::size_t nj = std::min(kOutB, cols - j0);
+      const double* bc[kOutB];
+      for (std::size_t q = 0; q < kOutB; ++q) bc[q] = b + r0 + (j0 + std::min(q, nj - 1)) * ldb;
+      for (std::size_t p0 = 0; p0 < depth; p0 += kOutA) {
+        const std::size_t np = std::min(kOutA, depth - p0);
+        const double* ac[kOutA];
+        for (std::size_t q = 0; q < kOutA; ++q) ac[q] = a + r0 + (p0 + std::min(q, np - 1)) * lda;
+        __m512d acc[kOutA][kOutB];
+#pragma GCC unroll 4
+        for (std::size_t q = 0; q < kOutA; ++q)
+#pragma GCC unroll 3
+          for (std::size_t t = 0; t < kOutB; ++t) acc[q][t] = _mm512_setzero_pd();
+        for (std::size_t r = 0; r < vectorRows; r += 8) {
+          const __m512d b0 = _mm512_loadu_pd(bc[0] + r);
+          const __m512d b1 = _mm512_loadu_pd(bc[1] + r);
+          const __m512d b2 = _mm512_loadu_pd(bc[2] + r);
+#pragma GCC unroll 4
+          for (std::size_t q = 0; q < kOutA; ++q) {
+            const __m512d aq = _mm512_loadu_pd(ac[q] + r);
+            acc[q][0] = _mm512_fmadd_pd(aq, b0, acc[q][0]);
+            acc[q][1] = _mm512_fmadd_pd(aq, b1, acc[q][1]);
+            acc[q][2] = _mm512_fmadd_pd(aq, b2, acc[q][2]);
+          }
+        }
+        for (std::size_t q = 0; q < np; ++q)
+          for (std::size_t t = 0; t < nj; ++t) {
+            double lanes[8];
+            _mm512_storeu_pd(lanes, acc[q][t]);
+            double sum =
+                ((lanes[0] + lanes[1]) + (lanes[2] + lanes[3])) + ((lanes[4] + lanes[5]) + (lanes[6] + lanes[7]));
+            for (std::size_t r = vectorRows; r < blockRows; ++r) sum += ac[q][r] * bc[t][r];
+            c[(p0 + q) + (j0 + t) * ldc] += sum;
+          }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void addProduct(std::size_t rows, std::size_t cols, std::size_t depth, const double* a, std::size_t lda,
                 const double* b, std::size_t ldb, double* c, std::size_t ldc) {
-  if (svdUsesFma())
-    productFma<true>(rows, cols, depth, a, lda, b, ldb, c, ldc);
-  else
-    addProductPlain(rows, cols, depth, a, lda, b, ldb, c, ldc);
+  switch (svdInstructions()) {
+    case SvdInstructions::Avx512:
+      return productAvx512<true>(rows, cols, depth, a, lda, b, ldb, c, ldc);
+    case SvdInstructions::Avx2Fma:
+      return productFma<true>(rows, cols, depth, a, lda, b, ldb, c, ldc);
+    case SvdInstructions::Baseline:
+      return addProductPlain(rows, cols, depth, a, lda, b, ldb, c, ldc);
+  }
 }
 
 void product(std::size_t rows, std::size_t cols, std::size_t depth, const double* a, std::size_t lda, const double* b,
              std::size_t ldb, double* c, std::size_t ldc) {
-  if (svdUsesFma()) {
-    productFma<false>(rows, cols, depth, a, lda, b, ldb, c, ldc);
-    return;
+  switch (svdInstructions()) {
+    case SvdInstructions::Avx512:
+      return productAvx512<false>(rows, cols, depth, a, lda, b, ldb, c, ldc);
+    case SvdInstructions::Avx2Fma:
+      return productFma<false>(rows, cols, depth, a, lda, b, ldb, c, ldc);
+    case SvdInstructions::Baseline:
+      for (std::size_t j = 0; j < cols; ++j) std::fill_n(c + j * ldc, rows, 0.0);
+      return addProductPlain(rows, cols, depth, a, lda, b, ldb, c, ldc);
   }
-  for (std::size_t j = 0; j < cols; ++j) std::fill_n(c + j * ldc, rows, 0.0);
-  addProductPlain(rows, cols, depth, a, lda, b, ldb, c, ldc);
 }
 
 void transposedProduct(std::size_t rows, std::size_t cols, std::size_t depth, const double* a, std::size_t lda,
                        const double* b, std::size_t ldb, double* c, std::size_t ldc) {
-  if (svdUsesFma())
-    transposedProductFma(rows, cols, depth, a, lda, b, ldb, c, ldc);
-  else
-    transposedProductPlain(rows, cols, depth, a, lda, b, ldb, c, ldc);
+  switch (svdInstructions()) {
+    case SvdInstructions::Avx512:
+      return transposedProductAvx512(rows, cols, depth, a, lda, b, ldb, c, ldc);
+    case SvdInstructions::Avx2Fma:
+      return transposedProductFma(rows, cols, depth, a, lda, b, ldb, c, ldc);
+    case SvdInstructions::Baseline:
+      return transposedProductPlain(rows, cols, depth, a, lda, b, ldb, c, ldc);
+  }
 }
 
 }  // namespace VTX_120

@@ -1,9 +1,9 @@
 // Matrix products on column-major blocks for the decomposition's blocked
 // stages: the work that is cubic in the column count and linear in the row
 // count runs here, at close to the processor's arithmetic rate. Each
-// function runs with fused multiply-adds where the processor has them and
-// the calling thread is not held to the baseline (SvdInstructionSet.h); the
-// two versions round differently. Stateless; safe from any thread.
+// function runs on the widest vectors, with fused multiply-adds, that the
+// processor has and the calling thread's cap allows (SvdInstructionSet.h);
+// the versions round differently. Stateless; safe from any thread.
 #ifndef VTX_SURFACES_BLOCKPRODUCTS_H
 #define VTX_SURFACES_BLOCKPRODUCTS_H
 

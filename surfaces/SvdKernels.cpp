@@ -120,7 +120,7 @@ __attribute__((target("avx2"))) void orderedColumnDotsAvx2(const double* u, cons
 
 void orderedColumnDots(const double* u, const double* first, std::size_t stride, std::size_t columns, std::size_t begin,
                        std::size_t end, double* dots) {
-  if (svdUsesAvx2())
+  if (svdInstructions() != SvdInstructions::Baseline)
     orderedColumnDotsAvx2(u, first, stride, columns, begin, end, dots);
   else
     orderedColumnDotsPlain(u, first, stride, columns, begin, end, dots);
@@ -219,7 +219,7 @@ __attribute__((target("avx2"))) void updateRowsAvx2(ColumnMajorMatrix& a, std::s
 
 void updateRows(ColumnMajorMatrix& a, std::size_t r0, std::size_t r1, std::size_t first, const double* u,
                 const double* left, const double* v, const double* right) {
-  if (svdUsesAvx2())
+  if (svdInstructions() != SvdInstructions::Baseline)
     updateRowsAvx2(a, r0, r1, first, u, left, v, right);
   else
     updateRowsPlain(a, r0, r1, first, u, left, v, right);

@@ -139,12 +139,13 @@ TEST(Svd, FactorsRebuildTheMatrixAndKeepTheReferenceOrderAndSigns) {
   }
 }
 
-// The vector kernels must give the baseline's bidiagonal form bit for bit
-// (so the same w and V) and U up to the rounding of fused multiply-adds. The
-// shapes shrink through every remainder of the kernels' row tiles and
-// column groups as the steps go on.
-TEST(Svd, VectorKernelsMatchTheBaselineKernels) {
-  if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "this processor runs the baseline kernels only";
+// Every narrower instruction set must give the widest one's bidiagonal form
+// bit for bit (so the same w and V) and its U up to the rounding of the
+// matrix products. The shapes shrink through every remainder of the
+// kernels' row tiles and column groups as the steps go on.
+TEST(Svd, NarrowerInstructionSetsMatchTheWidest) {
+  const SvdInstructions widest = processorSvdInstructions();
+  if (widest == SvdInstructions::Baseline) GTEST_SKIP() << "this processor runs the baseline kernels only";
   const Shape shapes[] = {
       {"tall 1037x45", 1037, 45, normalEntry},
       {"graded columns 300x37", 300, 37,
@@ -157,20 +158,27 @@ TEST(Svd, VectorKernelsMatchTheBaselineKernels) {
     SCOPED_TRACE(shape.label);
     const std::size_t m = shape.rows, n = shape.cols;
     const std::vector<double> a = rowMajor(shape);
-    ColumnMajorMatrix vectorU = toColumnMajor(a, m, n), baselineU = vectorU;
-    std::vector<double> vectorW, baselineW;
-    ColumnMajorMatrix vectorV, baselineV;
-    ASSERT_EQ(computeSvd(vectorU, vectorW, vectorV), SvdOutcome::Converged);
-    {
-      BaselineSvdKernels baseline;
-      ASSERT_EQ(computeSvd(baselineU, baselineW, baselineV), SvdOutcome::Converged);
+    ColumnMajorMatrix widestU = toColumnMajor(a, m, n);
+    std::vector<double> widestW;
+    ColumnMajorMatrix widestV;
+    ASSERT_EQ(computeSvd(widestU, widestW, widestV), SvdOutcome::Converged);
+    for (SvdInstructions narrower : {SvdInstructions::Baseline, SvdInstructions::Avx2Fma}) {
+      if (narrower >= widest) continue;
+      SCOPED_TRACE(static_cast<int>(narrower));
+      ColumnMajorMatrix u = toColumnMajor(a, m, n);
+      std::vector<double> w;
+      ColumnMajorMatrix v;
+      {
+        SvdInstructionCap cap(narrower);
+        ASSERT_EQ(computeSvd(u, w, v), SvdOutcome::Converged);
+      }
+      EXPECT_EQ(w, widestW);
+      EXPECT_EQ(v.values, widestV.values);
+      double uWorst = 0.0;
+      for (std::size_t i = 0; i < u.values.size(); ++i)
+        uWorst = std::max(uWorst, std::fabs(u.values[i] - widestU.values[i]));
+      EXPECT_LE(uWorst, 1e-13);
     }
-    EXPECT_EQ(vectorW, baselineW);
-    EXPECT_EQ(vectorV.values, baselineV.values);
-    double uWorst = 0.0;
-    for (std::size_t i = 0; i < vectorU.values.size(); ++i)
-      uWorst = std::max(uWorst, std::fabs(vectorU.values[i] - baselineU.values[i]));
-    EXPECT_LE(uWorst, 1e-13);
   }
 }
 
