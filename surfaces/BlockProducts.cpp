@@ -333,7 +333,7 @@ __attribute__((target("avx512f"))) void transposedProductAvx512(std::size_t rows
   for (std::size_t j = 0; j < cols; ++j)
     for (std::size_t p = 0; p < depth; ++p) c[p + j * ldc] = 0.0;
   constexpr std::size_t kOutA = 4;
-  constexpr std::size_t kOutB = 3;
+  constexpr std::size_t kOutB = 6;
   constexpr std::size_t kBlockRows = 512;  // the row block of a and b stays in cache
   for (std::size_t r0 = 0; r0 < rows; r0 += kBlockRows) {
     const std::size_t blockRows = std::min(kBlockRows, rows - r0);
@@ -349,18 +349,17 @@ __attribute__((target("avx512f"))) void transposedProductAvx512(std::size_t rows
         __m512d acc[kOutA][kOutB];
 #pragma GCC unroll 4
         for (std::size_t q = 0; q < kOutA; ++q)
-#pragma GCC unroll 3
+#pragma GCC unroll 6
           for (std::size_t t = 0; t < kOutB; ++t) acc[q][t] = _mm512_setzero_pd();
         for (std::size_t r = 0; r < vectorRows; r += 8) {
-          const __m512d b0 = _mm512_loadu_pd(bc[0] + r);
-          const __m512d b1 = _mm512_loadu_pd(bc[1] + r);
-          const __m512d b2 = _mm512_loadu_pd(bc[2] + r);
+          __m512d bt[kOutB];
+#pragma GCC unroll 6
+          for (std::size_t t = 0; t < kOutB; ++t) bt[t] = _mm512_loadu_pd(bc[t] + r);
 #pragma GCC unroll 4
           for (std::size_t q = 0; q < kOutA; ++q) {
             const __m512d aq = _mm512_loadu_pd(ac[q] + r);
-            acc[q][0] = _mm512_fmadd_pd(aq, b0, acc[q][0]);
-            acc[q][1] = _mm512_fmadd_pd(aq, b1, acc[q][1]);
-            acc[q][2] = _mm512_fmadd_pd(aq, b2, acc[q][2]);
+#pragma GCC unroll 6
+            for (std::size_t t = 0; t < kOutB; ++t) acc[q][t] = _mm512_fmadd_pd(aq, bt[t], acc[q][t]);
           }
         }
         for (std::size_t q = 0; q < np; ++q)
