@@ -5,10 +5,15 @@
 // The singular values come out in the order the QR iteration leaves them,
 // unsorted, and non-negative (a negative one is negated with its column of
 // V); the mode files depend on that order and on the signs, so any change of
-// the arithmetic here must keep both. The matrix is column-major so that
-// every reflection and rotation runs over contiguous memory, and the work
-// that touches all rows is done in blocks. Stateless; one call uses one
-// thread and memory of about one extra copy of a row block plus O(cols^2).
+// the arithmetic here must keep both. The bidiagonal form is that of the
+// plain algorithm bit for bit (so are w and V): for nearly dependent columns
+// the singular vectors follow rounding, and only the same sums in the same
+// order give the same vectors. U is built from the reflections and the QR
+// rotations with matrix products, which round differently from one column
+// at a time. The matrix is column-major so that every reflection and
+// rotation runs over contiguous memory, and the work that touches all rows
+// is done in blocks. Stateless; one call uses one thread and memory of about
+// 32 extra columns plus O(cols^2).
 #ifndef VTX_SURFACES_SVD_H
 #define VTX_SURFACES_SVD_H
 

@@ -1,8 +1,11 @@
 // computeSvd against LAPACK's dgesvd on the same random tall matrices, one
 // thread each: U overwrites the matrix, V is computed, as the mode update
-// needs. Usage: surfaces_bench_svd [rows [cols...]] (default 100000 10 50 200).
+// needs. The two take turns kRuns times on each size and the best time of
+// each is compared, so that a busy machine disturbs the ratio less.
+// Usage: surfaces_bench_svd [rows [cols...]] (default 100000 10 50 200).
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +21,8 @@ extern "C" void dgesvd_(const char* jobu, const char* jobvt, const int* m, const
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr int kRuns = 3;
 
 double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
@@ -70,14 +75,20 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) colsList.push_back(std::strtoul(argv[i], nullptr, 10));
   if (colsList.empty()) colsList = {10, 50, 200};
   std::printf("LAPACK: %s\n", lapackLibrary());
+  std::printf("best of %d runs each\n", kRuns);
   std::printf("%8s %5s %12s %12s %8s\n", "rows", "cols", "computeSvd", "dgesvd", "ratio");
   for (std::size_t cols : colsList) {
     std::mt19937_64 random(cols);
     std::normal_distribution<double> normal;
     std::vector<double> values(rows * cols);  // column-major for both
     for (double& value : values) value = normal(random);
-    const double lapack = timeLapack(values, static_cast<int>(rows), static_cast<int>(cols));
-    const double ours = timeOurs(values, rows, cols);
+    double lapack = 0.0, ours = 0.0;
+    for (int run = 0; run < kRuns; ++run) {
+      const double lapackRun = timeLapack(values, static_cast<int>(rows), static_cast<int>(cols));
+      const double oursRun = timeOurs(values, rows, cols);
+      lapack = run == 0 ? lapackRun : std::min(lapack, lapackRun);
+      ours = run == 0 ? oursRun : std::min(ours, oursRun);
+    }
     std::printf("%8zu %5zu %11.3fs %11.3fs %7.2fx\n", rows, cols, ours, lapack, ours / lapack);
   }
   return 0;

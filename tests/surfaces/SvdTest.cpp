@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ReferenceSvd.h"
+#include "surfaces/SvdInstructionSet.h"
 
 extern "C" void dgesvd_(const char* jobu, const char* jobvt, const int* m, const int* n, double* a, const int* lda,
                         double* s, double* u, const int* ldu, double* vt, const int* ldvt, double* work,
@@ -134,6 +135,49 @@ TEST(Svd, FactorsRebuildTheMatrixAndKeepTheReferenceOrderAndSigns) {
       double uWorst = 0.0;
       for (std::size_t i = 0; i < m; ++i) uWorst = std::max(uWorst, std::fabs(u(i, k) - reference.u[i * n + k]));
       EXPECT_LE(uWorst, 1e-12) << "U column " << k;
+    }
+  }
+}
+
+// Every narrower instruction set must give the widest one's bidiagonal form
+// bit for bit (so the same w and V) and its U up to the rounding of the
+// matrix products. The shapes shrink through every remainder of the
+// kernels' row tiles and column groups as the steps go on.
+TEST(Svd, NarrowerInstructionSetsMatchTheWidest) {
+  const SvdInstructions widest = processorSvdInstructions();
+  if (widest == SvdInstructions::Baseline) GTEST_SKIP() << "this processor runs the baseline kernels only";
+  const Shape shapes[] = {
+      {"tall 1037x45", 1037, 45, normalEntry},
+      {"graded columns 300x37", 300, 37,
+       [](std::size_t, std::size_t j, std::mt19937_64& r) { return normalEntry(0, 0, r) * std::pow(2.0, -double(j)); }},
+      {"zero column 203x37", 203, 37,
+       [](std::size_t, std::size_t j, std::mt19937_64& r) { return j == 5 ? 0.0 : normalEntry(0, 0, r); }},
+      {"wide 19x41", 19, 41, normalEntry},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.label);
+    const std::size_t m = shape.rows, n = shape.cols;
+    const std::vector<double> a = rowMajor(shape);
+    ColumnMajorMatrix widestU = toColumnMajor(a, m, n);
+    std::vector<double> widestW;
+    ColumnMajorMatrix widestV;
+    ASSERT_EQ(computeSvd(widestU, widestW, widestV), SvdOutcome::Converged);
+    for (SvdInstructions narrower : {SvdInstructions::Baseline, SvdInstructions::Avx2Fma}) {
+      if (narrower >= widest) continue;
+      SCOPED_TRACE(static_cast<int>(narrower));
+      ColumnMajorMatrix u = toColumnMajor(a, m, n);
+      std::vector<double> w;
+      ColumnMajorMatrix v;
+      {
+        SvdInstructionCap cap(narrower);
+        ASSERT_EQ(computeSvd(u, w, v), SvdOutcome::Converged);
+      }
+      EXPECT_EQ(w, widestW);
+      EXPECT_EQ(v.values, widestV.values);
+      double uWorst = 0.0;
+      for (std::size_t i = 0; i < u.values.size(); ++i)
+        uWorst = std::max(uWorst, std::fabs(u.values[i] - widestU.values[i]));
+      EXPECT_LE(uWorst, 1e-13);
     }
   }
 }
