@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sodium.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,19 +11,11 @@
 #include <memory>
 
 #include "Database.h"
+#include "RandomToken.h"
 
 namespace vtxserver {
 
 namespace {
-
-// 128 random bits in hex: unique without asking the folder.
-std::string newContentName() {
-  unsigned char bytes[16];
-  randombytes_buf(bytes, sizeof bytes);
-  char hex[sizeof bytes * 2 + 1];
-  sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
-  return hex;
-}
 
 [[noreturn]] void fail(const std::string& what) {
   throw StorageError(what + ": " + std::strerror(errno));
@@ -42,7 +33,7 @@ ContentFolder::~ContentFolder() { ::close(dirFd_); }
 
 std::string ContentFolder::keep(const std::string& spoolFile, int fd) {
   if (fdatasync(fd) != 0) fail("cannot write a received attachment to disk");
-  std::string name = newContentName();
+  std::string name = randomToken();
   if (renameat2(AT_FDCWD, spoolFile.c_str(), dirFd_, name.c_str(), RENAME_NOREPLACE) != 0)
     fail("cannot move a received attachment into " + dir_);
   return name;

@@ -1,22 +1,10 @@
 #include "SessionTable.h"
 
-#include <sodium.h>
-
 #include <algorithm>
 
+#include "RandomToken.h"
+
 namespace vtxserver {
-
-namespace {
-
-std::string newSessionId() {
-  unsigned char bytes[16];
-  randombytes_buf(bytes, sizeof bytes);
-  char hex[sizeof bytes * 2 + 1];
-  sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
-  return hex;
-}
-
-}  // namespace
 
 SessionTable::SessionTable(std::chrono::seconds idleTimeout, Clock clock)
     : idle_(idleTimeout), clock_(std::move(clock)) {}
@@ -60,7 +48,7 @@ Session SessionTable::open(const std::string& address, const std::string& userNa
     list.erase(list.begin());
     --count_;
   }
-  Session s{newSessionId(), userName, userId, isAdmin, workspace, address, t};
+  Session s{randomToken(), userName, userId, isAdmin, workspace, address, t};
   list.push_back(s);
   ++count_;
   if (count_ > kMaxSessions) evictOldestLocked();
